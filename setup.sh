@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what the build needs on Debian 12, builds the plug-in in Release and installs the
+# bundle into ~/.vst3. Run as root, or as a user who may use sudo.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libcairo2-dev libpng-dev zlib1g-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev
+  libepoxy-dev libx11-dev libgl-dev libglx-dev
+  libsndfile1-dev
+  xvfb xauth libgl1-mesa-dri libglx-mesa0
+  fonts-inter fonts-dejavu-core
+)
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${PACKAGES[@]}"
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build --parallel
+cmake --install build
