@@ -1,0 +1,12 @@
+#include "PlugViewFactory.h"
+
+namespace iplug
+{
+
+Steinberg::IPlugView* CreatePlugView(IEditorDelegate& delegate)
+{
+  (void)delegate;
+  return nullptr;
+}
+
+} // namespace iplug
