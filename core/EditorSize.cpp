@@ -1,7 +1,6 @@
 #include "EditorSize.h"
 
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -30,24 +29,6 @@ float ClampUIScale(float scale)
   if (scale > kMaxUIScale)
     scale = kMaxUIScale;
   return scale;
-}
-
-int TruncateToInt(double value)
-{
-  if (std::isnan(value))
-    return 0;
-  if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-    return std::numeric_limits<int>::max();
-  if (value <= static_cast<double>(std::numeric_limits<int>::min()))
-    return std::numeric_limits<int>::min();
-  return static_cast<int>(value);
-}
-
-int RoundHalfAwayToInt(double value)
-{
-  if (std::isnan(value))
-    return 0;
-  return TruncateToInt(std::round(value));
 }
 
 int ScaledEditorSize(int baseSize, float scale, float screenScale)

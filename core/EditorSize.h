@@ -4,6 +4,8 @@
 // the tests that match a host window size to a scale. Everything here is free of IGraphics so the
 // size logic can be checked without an editor.
 
+#include "FloatToInt.h"
+
 #include <array>
 
 // The user-selectable editor scales; searches take the first entry that fits.
@@ -25,10 +27,6 @@ int GetEditorBaseHeight(bool eduView);
 // Clamps to kMinUIScale..kMaxUIScale with two comparisons, so NaN passes through unchanged;
 // callers that store the result must refuse non-finite input first.
 float ClampUIScale(float scale);
-
-// Float to int without undefined behaviour: NaN gives 0, values beyond int saturate.
-int TruncateToInt(double value);
-int RoundHalfAwayToInt(double value);
 
 // Editor size in host pixels: base x scale truncated, then x screen scale truncated.
 int ScaledEditorSize(int baseSize, float scale, float screenScale);
