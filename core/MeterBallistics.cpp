@@ -48,7 +48,7 @@ double TickSeconds(int period, double sampleRate)
 
 float GrMeterStep(float state, float tickMaxGrDb, double tickSeconds)
 {
-  const float target = std::isfinite(tickMaxGrDb) ? std::clamp(tickMaxGrDb, 0.f, kGrMeterMax) : 0.f;
+  const float target = std::isnan(tickMaxGrDb) ? 0.f : std::clamp(tickMaxGrDb, 0.f, kGrMeterMax);
   if (!std::isfinite(state))
     state = 0.f;
   if (target >= state)

@@ -24,7 +24,7 @@ float LevelToDb(float linear);
 double TickSeconds(int period, double sampleRate);
 
 // Gain-reduction meter: jumps up to the tick's largest reduction (clamped to 0..60) and falls toward
-// it with a 60 ms time constant; a state below 0.05 dB snaps to 0.
+// it with a 60 ms time constant; a state below 0.05 dB snaps to 0. NaN counts as no reduction.
 float GrMeterStep(float state, float tickMaxGrDb, double tickSeconds);
 
 // Detector peak hold: a level at or above the held one restarts a 20 ms hold; afterwards the held

@@ -70,8 +70,8 @@ TEST(MeterBallistics, GrMeterJumpsUpFallsWith60msAndSnaps)
   EXPECT_NEAR(meter::GrMeterStep(6.f, 2.f, kTick), 2.0 + 4.0 * std::exp(-kTick / 0.06), 1e-5);
   EXPECT_EQ(meter::GrMeterStep(0.055f, 0.f, kTick), 0.f);
   EXPECT_EQ(meter::GrMeterStep(3.f, std::numeric_limits<float>::quiet_NaN(), 0.0), 3.f);
-  EXPECT_EQ(meter::GrMeterStep(3.f, std::numeric_limits<float>::infinity(), kTick),
-            meter::GrMeterStep(3.f, 0.f, kTick));
+  EXPECT_EQ(meter::GrMeterStep(3.f, std::numeric_limits<float>::infinity(), kTick), 60.f);
+  EXPECT_EQ(meter::GrMeterStep(std::numeric_limits<float>::infinity(), 0.f, kTick), 0.f);
 }
 
 TEST(MeterBallistics, HostValueRisesAtOnceFallsOver120msAndSnapsToZero)
