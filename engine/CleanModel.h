@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/CompressorParams.h"
+
+// The CLEAN character: a feed-forward peak compressor with a hard or 6 dB soft knee, makeup or
+// automatic makeup, a programme-dependent automatic release (45..450 ms), input and output gain,
+// dry/wet mix, delta and bypass, every switch and gain smoothed. Audio thread only.
+// State is public so the engine's metering getters and the tests can read it.
+class CleanModel
+{
+public:
+  void Reset();
+  void SetParameters(const CleanParams& p);
+  void ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
+                     bool linkDetector, bool detectorFollowsInputGain, double& outL, double& outR);
+
+  double mInputGain = 1.0;
+  double mOutputGain = 1.0;
+  double mInputGainTarget = 1.0;
+  double mOutputGainTarget = 1.0;
+  CleanParams mParams; // clamped; its mix holds 0.8 times the fraction
+  double mSampleRate = 48000.0;
+  double mEnvelope = 0.0;
+  double mGainReductionDb = 0.0;
+  double mMakeupSmoothedDb = 0.0;
+  double mBypassFade = 0.0;
+  double mDeltaFade = 0.0;
+  double mMixSmoothed = 0.8;
+  double mAttackCoeff = 0.0;
+  double mReleaseCoeff = 0.0;
+  double mCoeff10ms = 0.0;
+  double mCoeff20ms = 0.0;
+  double mMakeupTargetDb = 0.0;
+  double mProgrammeGrDb = 0.0;
+  double mReleaseInUseMs = 45.0;
+  double mCoeff180ms = 0.0;
+  double mCoeff350ms = 0.0;
+
+private:
+  // Caches of the last automatic-release coefficient, so a release time that holds still costs
+  // no exponential.
+  double mAutoReleaseMsCached = -1.0;
+  double mAutoReleaseCoeffCached = 0.0;
+  double mMakeupDbCached = 0.0;
+  double mMakeupFactorCached = 1.0;
+};

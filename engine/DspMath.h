@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cmath>
+
+// Small numeric helpers of the audio path. The decibel conversions go through exp and log, which
+// are several times cheaper than pow and log10 and agree with them to a few units in the last place.
+namespace dsp
+{
+inline constexpr double kLn10 = 2.302585092994045684;
+inline constexpr double kDbToLn = kLn10 / 20.0; // 10^(dB/20) == exp(dB * kDbToLn)
+inline constexpr double kLnToDb = 20.0 / kLn10; // 20 log10(x) == log(x) * kLnToDb
+
+// One-pole coefficient of a time constant (seconds) at a sample rate: exp(-1 / (fs T)).
+inline double OnePoleCoeff(double seconds, double sampleRate)
+{
+  return std::exp(-1.0 / (sampleRate * seconds));
+}
+
+inline double DbToGain(double db)
+{
+  return std::exp(db * kDbToLn);
+}
+
+inline double GainToDb(double gain)
+{
+  return std::log(gain) * kLnToDb;
+}
+
+// Moves a smoother's state toward its target: state = target + coeff (state - target).
+inline double SmoothToward(double state, double target, double coeff)
+{
+  return target + coeff * (state - target);
+}
+
+// States below a small magnitude become 0, so decaying state never turns subnormal.
+inline double FlushBelow(double value, double magnitude)
+{
+  return std::fabs(value) < magnitude ? 0.0 : value;
+}
+
+// Rate guard shared by everything that takes a sample rate: 1000 Hz or less, and anything that is
+// not a finite number, counts as 48000.
+inline double UsableSampleRate(double sampleRate)
+{
+  return (std::isfinite(sampleRate) && sampleRate > 1000.0) ? sampleRate : 48000.0;
+}
+
+inline double Clamp(double value, double lo, double hi)
+{
+  return value < lo ? lo : (value > hi ? hi : value);
+}
+
+// Clamp for settings: a value that is not a number takes the low end, so a corrupt setting can
+// never leave a smoother holding NaN.
+inline double ClampSetting(double value, double lo, double hi)
+{
+  return !(value >= lo) ? lo : (value > hi ? hi : value);
+}
+} // namespace dsp

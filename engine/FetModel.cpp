@@ -1,0 +1,156 @@
+#include "engine/FetModel.h"
+
+#include "engine/DspMath.h"
+#include "engine/StaticCurves.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Loop ratio per ratio choice: limits how far the gain reduction may move in one sample.
+constexpr double kLoopRatio[5] = {12.0, 4.0, 8.0, 20.0, 20.0};
+
+// Silence must not leave any state subnormal.
+constexpr double kFlush = 1e-18;
+
+inline double Smooth(double state, double target, double coeff)
+{
+  return dsp::FlushBelow(dsp::SmoothToward(state, target, coeff), kFlush);
+}
+} // namespace
+
+void FetModel::Prepare(double sampleRate)
+{
+  mSampleRate = sampleRate;
+  mGainSmoothCoeff = dsp::OnePoleCoeff(0.020, sampleRate);
+  mSwitchSmoothCoeff = dsp::OnePoleCoeff(0.010, sampleRate);
+  mPeakDecayCoeff = dsp::OnePoleCoeff(0.003, sampleRate);
+  mProgrammeRiseCoeff = dsp::OnePoleCoeff(0.250, sampleRate);
+  mProgrammeFallCoeff = dsp::OnePoleCoeff(0.800, sampleRate);
+  for (SaturationStage& stage : mStages)
+    stage.Prepare(sampleRate, 6500.0);
+  mReleaseSecondsCached = -1.0;
+  Reset();
+}
+
+void FetModel::SetParameters(const CleanParams& p, const FetParams& fet)
+{
+  mParams = p;
+  mFetParams = fet;
+  mFetParams.ratio = std::clamp(fet.ratio, 0, 4);
+  // The gains keep to their parameters' ranges, so a corrupt setting cannot overflow a smoother.
+  mInputGainTarget = dsp::DbToGain(dsp::ClampSetting(p.inputGainDb, -24.0, 24.0));
+  mOutputGainTarget = dsp::DbToGain(dsp::ClampSetting(p.outputGainDb, -24.0, 24.0));
+  mDriveTarget = dsp::DbToGain(dsp::ClampSetting(fet.driveDb, -24.0, 24.0));
+  mMakeupDbTarget = dsp::ClampSetting(p.makeupDb, -12.0, 24.0);
+
+  // The attack step depends on the block's settings alone.
+  const double loopRatio = kLoopRatio[mFetParams.ratio];
+  const double attackSeconds =
+    mFetParams.slowAttack ? 0.01 : dsp::ClampSetting(mFetParams.attackUs, 20.0, 800.0) * 1e-6;
+  mAttackStep = std::min((1.0 - std::exp(-1.0 / (attackSeconds * mSampleRate))) / loopRatio,
+                         0.95 / loopRatio);
+}
+
+void FetModel::Reset()
+{
+  for (SaturationStage& stage : mStages)
+    stage.Clear();
+  mGainReductionDb = 0.0;
+  mEnvelope = 0.0;
+  mProgramme = 0.0;
+  mLevelDb = -240.0;
+  mInputGain = 1.0;
+  mOutputGain = 1.0;
+  mDrive = 1.0;
+  mMakeupDb = 0.0;
+  mMix = 1.0;
+  mBypass = 0.0;
+  mDelta = 0.0;
+  mGain = 1.0;
+}
+
+void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
+                             bool linkDetector, bool detectorFollowsInputGain, double& outL,
+                             double& outR)
+{
+  mInputGain = Smooth(mInputGain, mInputGainTarget, mGainSmoothCoeff);
+  mOutputGain = Smooth(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
+  mDrive = Smooth(mDrive, mDriveTarget, mGainSmoothCoeff);
+
+  if (detectorFollowsInputGain)
+  {
+    detL *= mInputGain;
+    detR *= mInputGain;
+  }
+  const double level = linkDetector ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);
+
+  // Feedback detector: peak hold (3 ms decay) of the driven signal after the previous sample's
+  // gain, which mGain still holds.
+  mEnvelope = dsp::FlushBelow(std::max(mEnvelope * mPeakDecayCoeff, mGain * mDrive * level), kFlush);
+  const int ratio = mFetParams.ratio;
+  const double computed =
+    std::clamp(FetGainComputerDb(dsp::GainToDb(std::max(mEnvelope, 1e-12)), ratio), 0.0, 120.0);
+
+  const double memoryTarget = std::clamp(mGainReductionDb / 12.0, 0.0, 1.0);
+  mProgramme = Smooth(mProgramme, memoryTarget,
+                      memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
+
+  const double stretch = ratio == kRatioAll ? 2.8 : 1.2;
+  const double releaseSeconds =
+    dsp::ClampSetting(mFetParams.releaseMs, 50.0, 1100.0) * 0.001 * (1.0 + stretch * mProgramme);
+  mReleaseMs = releaseSeconds * 1000.0;
+
+  double step;
+  if (computed > mGainReductionDb)
+    step = mAttackStep;
+  else
+  {
+    if (releaseSeconds != mReleaseSecondsCached)
+    {
+      mReleaseSecondsCached = releaseSeconds;
+      mReleaseStepCached = std::min(1.0 - std::exp(-1.0 / (releaseSeconds * mSampleRate)),
+                                    0.95 / kLoopRatio[ratio]);
+    }
+    step = mReleaseStepCached;
+  }
+
+  const double previousGain = mGain;
+  const double reduction = dsp::FlushBelow(
+    std::clamp(mGainReductionDb + step * (computed - mGainReductionDb), 0.0, 60.0), kFlush);
+  if (reduction != mGainReductionDb)
+  {
+    mGain = dsp::DbToGain(-reduction);
+    // The held peak follows the change of gain at once: times 10^((old - new) / 20).
+    mEnvelope *= mGain / previousGain;
+    mGainReductionDb = reduction;
+  }
+
+  mLevelDb = dsp::GainToDb(std::max(level, 1e-12));
+
+  mMakeupDb = Smooth(mMakeupDb, mMakeupDbTarget, mGainSmoothCoeff);
+  mMix = Smooth(mMix, dsp::ClampSetting(mParams.mix, 0.0, 1.0), mSwitchSmoothCoeff);
+  mBypass = Smooth(mBypass, mParams.bypass ? 1.0 : 0.0, mSwitchSmoothCoeff);
+  mDelta = Smooth(mDelta, mParams.delta ? 1.0 : 0.0, mSwitchSmoothCoeff);
+
+  if (mMakeupDb != mMakeupDbCached)
+  {
+    mMakeupDbCached = mMakeupDb;
+    mMakeupFactorCached = dsp::DbToGain(mMakeupDb);
+  }
+  const double m = mMakeupFactorCached;
+
+  outL = ChannelStage(mInputGain * inL, inL, mGain, m, mStages[0]);
+  outR = stereo ? ChannelStage(mInputGain * inR, inR, mGain, m, mStages[1]) : outL;
+}
+
+double FetModel::ChannelStage(double x, double dry, double gain, double makeup,
+                              SaturationStage& stage)
+{
+  const SaturationVoicing& voicing = mFetParams.ratio == kRatioAll ? kVoicingFetAll : kVoicingFet;
+  const double s = stage.Process(mDrive * x, gain, makeup, mGainReductionDb, voicing) / mDrive;
+  const double wet = (1.0 - mMix) * x + mMix * s;
+  const double y = mDelta * (1.0 - gain) * x + (1.0 - mDelta) * wet;
+  return y * mOutputGain * (1.0 - mBypass) + mBypass * dry;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/CompressorParams.h"
+#include "engine/SaturationStage.h"
+
+// The FET character: a feedback compressor with fixed thresholds per ratio choice, a drive that
+// sets how hard the detector and the saturation are hit, microsecond attacks, a release that
+// lengthens with a programme memory, and the oversampled saturation (strongest voicing for "ALL").
+// Audio thread only.
+class FetModel
+{
+public:
+  static constexpr int kRatioAll = 4;
+
+  void Prepare(double sampleRate);
+  void SetParameters(const CleanParams& p, const FetParams& fet);
+  void Reset();
+  void ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
+                     bool linkDetector, bool detectorFollowsInputGain, double& outL, double& outR);
+
+  CleanParams mParams;
+  FetParams mFetParams; // ratio index clamped to 0..4
+  SaturationStage mStages[2];
+  double mSampleRate = 48000.0;
+  double mGainSmoothCoeff = 0.0;
+  double mSwitchSmoothCoeff = 0.0;
+  double mPeakDecayCoeff = 0.0;
+  double mProgrammeRiseCoeff = 0.0;
+  double mProgrammeFallCoeff = 0.0;
+  double mGainReductionDb = 0.0;
+  double mEnvelope = 0.0;
+  double mProgramme = 0.0;
+  double mLevelDb = -240.0;
+  double mInputGain = 1.0;
+  double mOutputGain = 1.0;
+  double mDrive = 1.0;
+  double mMakeupDb = 0.0;
+  double mMix = 1.0;
+  double mBypass = 0.0;
+  double mDelta = 0.0;
+  double mInputGainTarget = 1.0;
+  double mOutputGainTarget = 1.0;
+  double mDriveTarget = 1.0;
+  double mMakeupDbTarget = 0.0;
+  double mReleaseMs = 250.0;
+
+private:
+  double ChannelStage(double x, double dry, double gain, double makeup, SaturationStage& stage);
+
+  // Per-block step limits: the attack step does not change within a block; the release step
+  // is cached on its time, which holds still once the programme memory has settled.
+  double mAttackStep = 0.0;
+  // 10^(-mGainReductionDb / 20), kept with the reduction it belongs to.
+  double mGain = 1.0;
+  double mReleaseSecondsCached = -1.0;
+  double mReleaseStepCached = 0.0;
+  double mMakeupDbCached = 0.0;
+  double mMakeupFactorCached = 1.0;
+};

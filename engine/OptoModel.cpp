@@ -1,0 +1,128 @@
+#include "engine/OptoModel.h"
+
+#include "engine/DspMath.h"
+#include "engine/StaticCurves.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double kFlush = 1e-18;
+
+inline double Smooth(double state, double target, double coeff)
+{
+  return dsp::FlushBelow(dsp::SmoothToward(state, target, coeff), kFlush);
+}
+} // namespace
+
+void OptoModel::Prepare(double sampleRate)
+{
+  mSampleRate = sampleRate;
+  mFollowerAttackCoeff = dsp::OnePoleCoeff(0.010, sampleRate);
+  mDetectorAttackCoeff = dsp::OnePoleCoeff(0.00035, sampleRate);
+  mDetectorReleaseCoeff = dsp::OnePoleCoeff(0.008, sampleRate);
+  mFastReleaseCoeff = dsp::OnePoleCoeff(0.048, sampleRate);
+  mProgrammeRiseCoeff = dsp::OnePoleCoeff(0.450, sampleRate);
+  mProgrammeFallCoeff = dsp::OnePoleCoeff(2.5, sampleRate);
+  mGainSmoothCoeff = dsp::OnePoleCoeff(0.020, sampleRate);
+  mSwitchSmoothCoeff = dsp::OnePoleCoeff(0.010, sampleRate);
+  for (SaturationStage& stage : mStages)
+    stage.Prepare(sampleRate, 5500.0);
+  mSlowReleaseSecondsCached = -1.0;
+  Reset();
+}
+
+void OptoModel::SetParameters(const CleanParams& p, double peakReductionPercent)
+{
+  mParams = p;
+  mPeakReduction = dsp::ClampSetting(peakReductionPercent, 0.0, 100.0);
+  mInputGainTarget = dsp::DbToGain(dsp::ClampSetting(p.inputGainDb, -24.0, 24.0));
+  mOutputGainTarget = dsp::DbToGain(dsp::ClampSetting(p.outputGainDb, -24.0, 24.0));
+  mMakeupDbTarget = dsp::ClampSetting(p.makeupDb, -12.0, 24.0);
+}
+
+void OptoModel::Reset()
+{
+  for (SaturationStage& stage : mStages)
+    stage.Clear();
+  mEnvelope = 0.0;
+  mLevelDb = -240.0;
+  mFastGrDb = 0.0;
+  mSlowGrDb = 0.0;
+  mProgramme = 0.0;
+  mGainReductionDb = 0.0;
+  mReleaseSeconds = 0.4;
+  mInputGain = 1.0;
+  mOutputGain = 1.0;
+  mMakeupDb = 0.0;
+  mMix = 1.0;
+  mBypass = 0.0;
+  mDelta = 0.0;
+}
+
+void OptoModel::ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
+                              bool linkDetector, bool detectorFollowsInputGain, double& outL,
+                              double& outR)
+{
+  mInputGain = Smooth(mInputGain, mInputGainTarget, mGainSmoothCoeff);
+  mOutputGain = Smooth(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
+
+  if (detectorFollowsInputGain)
+  {
+    detL *= mInputGain;
+    detR *= mInputGain;
+  }
+  const double level = linkDetector ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);
+
+  mEnvelope = Smooth(mEnvelope, level,
+                     level > mEnvelope ? mDetectorAttackCoeff : mDetectorReleaseCoeff);
+  mLevelDb = dsp::GainToDb(std::max(mEnvelope, 1e-12));
+  const double target = OptoCurveGainReductionDb(mLevelDb, mPeakReduction);
+
+  const double memoryTarget = std::clamp(target * 0.125, 0.0, 1.0);
+  mProgramme = Smooth(mProgramme, memoryTarget,
+                      memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
+  mReleaseSeconds = 0.4 + 5.6 * mProgramme;
+
+  mFastGrDb = Smooth(mFastGrDb, target, target > mFastGrDb ? mFollowerAttackCoeff : mFastReleaseCoeff);
+  double slowCoeff = mFollowerAttackCoeff;
+  if (!(target > mSlowGrDb))
+  {
+    if (mReleaseSeconds != mSlowReleaseSecondsCached)
+    {
+      mSlowReleaseSecondsCached = mReleaseSeconds;
+      mSlowReleaseCoeffCached = std::exp(-1.0 / (mReleaseSeconds * mSampleRate));
+    }
+    slowCoeff = mSlowReleaseCoeffCached;
+  }
+  mSlowGrDb = Smooth(mSlowGrDb, target, slowCoeff);
+
+  const double slowShare = 0.18 + 0.26 * mProgramme;
+  mGainReductionDb = (1.0 - slowShare) * mFastGrDb + slowShare * mSlowGrDb;
+  const double g = mGainReductionDb != 0.0 ? dsp::DbToGain(-mGainReductionDb) : 1.0;
+
+  mMakeupDb = Smooth(mMakeupDb, mMakeupDbTarget, mGainSmoothCoeff);
+  mMix = Smooth(mMix, dsp::ClampSetting(mParams.mix, 0.0, 1.0), mSwitchSmoothCoeff);
+  mBypass = Smooth(mBypass, mParams.bypass ? 1.0 : 0.0, mSwitchSmoothCoeff);
+  mDelta = Smooth(mDelta, mParams.delta ? 1.0 : 0.0, mSwitchSmoothCoeff);
+
+  if (mMakeupDb != mMakeupDbCached)
+  {
+    mMakeupDbCached = mMakeupDb;
+    mMakeupFactorCached = dsp::DbToGain(mMakeupDb);
+  }
+  const double m = mMakeupFactorCached;
+
+  outL = ChannelStage(mInputGain * inL, inL, g, m, mStages[0]);
+  outR = stereo ? ChannelStage(mInputGain * inR, inR, g, m, mStages[1]) : outL;
+}
+
+double OptoModel::ChannelStage(double x, double dry, double gain, double makeup,
+                               SaturationStage& stage)
+{
+  const double s = stage.Process(x, gain, makeup, mGainReductionDb, kVoicingOpto);
+  const double wet = (1.0 - mMix) * x + mMix * s;
+  const double y = mDelta * (1.0 - gain) * x + (1.0 - mDelta) * wet;
+  return y * mOutputGain * (1.0 - mBypass) + mBypass * dry;
+}

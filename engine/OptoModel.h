@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/CompressorParams.h"
+#include "engine/SaturationStage.h"
+
+// The OPTO character: one control ("Peak Reduction"), a soft curve up to 40 dB, a detector
+// followed by a fast and a slow follower whose release and blend stretch with a programme memory
+// (0.4 s to 6 s), then the oversampled saturation with the OPTO voicing. Audio thread only.
+class OptoModel
+{
+public:
+  void Prepare(double sampleRate);
+  void SetParameters(const CleanParams& p, double peakReductionPercent);
+  void Reset();
+  void ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
+                     bool linkDetector, bool detectorFollowsInputGain, double& outL, double& outR);
+
+  CleanParams mParams;
+  SaturationStage mStages[2];
+  double mSampleRate = 48000.0;
+  double mPeakReduction = 28.0;
+  double mEnvelope = 0.0;
+  double mLevelDb = -240.0;
+  double mFastGrDb = 0.0;
+  double mSlowGrDb = 0.0;
+  double mProgramme = 0.0;
+  double mGainReductionDb = 0.0;
+  double mReleaseSeconds = 0.4;
+  double mFollowerAttackCoeff = 0.0;
+  double mDetectorAttackCoeff = 0.0;
+  double mDetectorReleaseCoeff = 0.0;
+  double mFastReleaseCoeff = 0.0;
+  double mProgrammeRiseCoeff = 0.0;
+  double mProgrammeFallCoeff = 0.0;
+  double mGainSmoothCoeff = 0.0;
+  double mSwitchSmoothCoeff = 0.0;
+  double mInputGain = 1.0;
+  double mOutputGain = 1.0;
+  double mInputGainTarget = 1.0;
+  double mOutputGainTarget = 1.0;
+  double mMakeupDb = 0.0;
+  double mMakeupDbTarget = 0.0;
+  double mMix = 1.0;
+  double mBypass = 0.0;
+  double mDelta = 0.0;
+
+private:
+  double ChannelStage(double x, double dry, double gain, double makeup, SaturationStage& stage);
+
+  double mSlowReleaseSecondsCached = -1.0;
+  double mSlowReleaseCoeffCached = 0.0;
+  double mMakeupDbCached = 0.0;
+  double mMakeupFactorCached = 1.0;
+};

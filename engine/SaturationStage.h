@@ -1,0 +1,63 @@
+#pragma once
+
+// Oversampled saturation of one channel, shared by OPTO, FET and VCA. Two soft curves in series,
+// evaluated at four times the sample rate; only their residual (distorted minus linear) goes
+// through the polyphase interpolator and the decimator, so the linear path has no delay and the
+// stage adds no latency. The residual then passes a 5 Hz DC blocker and an output low-pass.
+
+// Coefficients of the two curves; the first cubic grows with the saturation amount d.
+struct SaturationVoicing
+{
+  double cubic1Base;
+  double cubic1PerAmount;
+  double square1;
+  double cubic2;
+  double square2;
+};
+
+inline constexpr SaturationVoicing kVoicingOpto{0.003, 0.018, 0.001, 0.004, 0.002};
+inline constexpr SaturationVoicing kVoicingFet{0.005, 0.009, 0.003, 0.004, 0.002};
+inline constexpr SaturationVoicing kVoicingFetAll{0.018, 0.04, 0.012, 0.009, 0.005};
+inline constexpr SaturationVoicing kVoicingVca{0.0015, 0.002, 0.0007, 0.001, 0.0008};
+
+class SaturationStage
+{
+public:
+  static constexpr int kInterpolatorTaps = 13;
+  static constexpr int kResidualTaps = 65;
+  // -18 dBFS: a sample of this amplitude meets the curves at 1.
+  static constexpr double kReferenceLevel = 0.12589254117941673;
+
+  SaturationStage();
+
+  // Sets both filter coefficients for the rate and the low-pass corner, then clears.
+  void Prepare(double sampleRate, double cornerHz);
+  // Empties both rings and both filter states; keeps the coefficients.
+  void Clear();
+  // One base-rate sample: x * gain * makeup plus the filtered residual of the curves.
+  double Process(double x, double gain, double makeup, double gainReductionDb,
+                 const SaturationVoicing& voicing);
+
+  double GetDcState() const { return mDcState; }
+  double GetSmoothState() const { return mSmoothState; }
+
+private:
+  friend struct SaturationKernels;
+
+  // Each ring is written twice, at i and i + N, so the N most recent values always lie in one
+  // contiguous run ending at the newest and the filters need no wrap-around.
+  alignas(32) double mInputHistory[2 * kInterpolatorTaps] = {};
+  alignas(32) double mResidualHistory[2 * kResidualTaps] = {};
+  int mInputWrite = 0;
+  int mResidualWrite = 0;
+  double mDcState = 0.0;
+  double mDcCoeff = 0.0;
+  double mSmoothState = 0.0;
+  double mSmoothCoeff = 0.0;
+  using Kernel = double (*)(SaturationStage&, double x, double gainMakeup, double cubic1,
+                            const SaturationVoicing&);
+  Kernel mKernel = nullptr;
+};
+
+// Fills a residual history with one value.
+void FillDelayLine(double* history, int length, double value);

@@ -1,0 +1,105 @@
+#include "engine/StaticCurves.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+struct FetRatioRow
+{
+  double thresholdDb;
+  double ratio;
+};
+
+constexpr FetRatioRow kFetRatios[5] = {
+  {-13.5, 12.0}, // "12:1"
+  {-18.0, 4.0},  // "4:1"
+  {-15.0, 8.0},  // "8:1"
+  {-12.0, 20.0}, // "20:1"
+  {-19.0, 16.0}, // "ALL": 16 only sets the knee width; its curve is its own
+};
+
+struct VcaRatioRow
+{
+  double ratio;
+  double kneeDb;
+  double thresholdOffsetDb;
+};
+
+constexpr VcaRatioRow kVcaRatios[3] = {
+  {2.0, 6.0, -2.0},  // "2:1"
+  {4.0, 4.0, 0.0},   // "4:1"
+  {10.0, 2.0, 2.0},  // "10:1"
+};
+
+// Quadratic knee of width w centred on o = 0.
+double Knee(double over, double width)
+{
+  if (over <= -0.5 * width)
+    return 0.0;
+  if (over >= 0.5 * width)
+    return over;
+  const double t = over + 0.5 * width;
+  return t * t / (2.0 * width);
+}
+} // namespace
+
+double GainReductionDb(double levelDb, double thresholdDb, double ratio, bool softKnee)
+{
+  const double over = levelDb - thresholdDb;
+  const double slope = 1.0 - 1.0 / std::max(ratio, 1.0);
+  if (!softKnee)
+    return std::max(over, 0.0) * slope;
+  if (over <= -3.0)
+    return 0.0;
+  if (over >= 3.0)
+    return over * slope;
+  return (over + 3.0) * (over + 3.0) * slope / 12.0;
+}
+
+double AutoMakeupDb(double thresholdDb, double ratio, bool softKnee)
+{
+  return std::clamp(0.5 * GainReductionDb(0.0, thresholdDb, ratio, softKnee), 0.0, 12.0) - 1.8;
+}
+
+double OptoCurveGainReductionDb(double levelDb, double peakReductionPercent)
+{
+  if (!(peakReductionPercent > 0.0))
+    return 0.0;
+  const double threshold = 6.0 - 0.72 * std::min(peakReductionPercent, 100.0);
+  const double c = std::max(levelDb - threshold, 0.0);
+  return std::min(0.76 * (c - 5.0 * std::log1p(c / 5.0)), 40.0);
+}
+
+double FetGainComputerDb(double levelDb, int ratioIndex)
+{
+  const int i = std::clamp(ratioIndex, 0, 4);
+  const FetRatioRow& row = kFetRatios[i];
+  const double y = Knee(levelDb - row.thresholdDb, 6.0 / row.ratio);
+  if (i == 4)
+    return 8.0 * (y - 2.0 * std::log1p(y / 2.0)) + 11.0 * y;
+  return (row.ratio - 1.0) * y;
+}
+
+double FetCurveGainReductionDb(double inputLevelDb, const FetParams& p)
+{
+  double lo = 0.0;
+  double hi = 60.0;
+  for (int step = 0; step < 32; ++step)
+  {
+    const double mid = 0.5 * (lo + hi);
+    if (FetGainComputerDb(inputLevelDb + p.driveDb - mid, p.ratio) > mid)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+double VcaCurveGainReductionDb(double levelDb, const VcaParams& p)
+{
+  const VcaRatioRow& row = kVcaRatios[std::clamp(p.ratio, 0, 2)];
+  const double threshold = std::clamp(p.thresholdDb, -60.0, 0.0) + row.thresholdOffsetDb;
+  const double y = Knee(levelDb - threshold, row.kneeDb);
+  return std::clamp((1.0 - 1.0 / row.ratio) * y, 0.0, 60.0);
+}

@@ -1,0 +1,139 @@
+#include "engine/VcaModel.h"
+
+#include "engine/DspMath.h"
+#include "engine/StaticCurves.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double kAttackMs[6] = {0.1, 0.3, 1.0, 3.0, 10.0, 30.0};
+constexpr double kReleaseMs[4] = {100.0, 300.0, 600.0, 1200.0};
+
+// Silence must not leave any state subnormal.
+constexpr double kFlush = 1e-18;
+
+inline double Smooth(double state, double target, double coeff)
+{
+  return dsp::FlushBelow(dsp::SmoothToward(state, target, coeff), kFlush);
+}
+} // namespace
+
+void VcaModel::Prepare(double sampleRate)
+{
+  mSampleRate = sampleRate;
+  mGainSmoothCoeff = dsp::OnePoleCoeff(0.020, sampleRate);
+  mSwitchSmoothCoeff = dsp::OnePoleCoeff(0.010, sampleRate);
+  mPeakDecayCoeff = dsp::OnePoleCoeff(0.012, sampleRate);
+  mProgrammeRiseCoeff = dsp::OnePoleCoeff(0.450, sampleRate);
+  mProgrammeFallCoeff = dsp::OnePoleCoeff(0.800, sampleRate);
+  for (SaturationStage& stage : mStages)
+    stage.Prepare(sampleRate, 6500.0);
+  mAutoReleaseMsCached = -1.0;
+  Reset();
+}
+
+void VcaModel::SetParameters(const CleanParams& p, const VcaParams& vca)
+{
+  mParams = p;
+  mVcaParams = vca;
+  // The gains keep to their parameters' ranges, so a corrupt setting cannot overflow a smoother.
+  mInputGainTarget = dsp::DbToGain(dsp::ClampSetting(p.inputGainDb, -24.0, 24.0));
+  mOutputGainTarget = dsp::DbToGain(dsp::ClampSetting(p.outputGainDb, -24.0, 24.0));
+  mMakeupTarget = dsp::DbToGain(dsp::ClampSetting(p.makeupDb, -12.0, 24.0));
+  mAttackCoeff = dsp::OnePoleCoeff(kAttackMs[std::clamp(vca.attack, 0, 5)] * 0.001, mSampleRate);
+  mReleaseCoeff = dsp::OnePoleCoeff(kReleaseMs[std::clamp(vca.release, 0, 3)] * 0.001, mSampleRate);
+}
+
+void VcaModel::Reset()
+{
+  for (SaturationStage& stage : mStages)
+    stage.Clear();
+  mGainReductionDb = 0.0;
+  mEnvelopeL = 0.0;
+  mEnvelopeR = 0.0;
+  mProgramme = 0.0;
+  mLevelDb = -240.0;
+  mInputGain = 1.0;
+  mOutputGain = 1.0;
+  mMakeup = 1.0;
+  mMix = 1.0;
+  mDelta = 0.0;
+  mBypass = 0.0;
+  mReleaseMs = 300.0;
+}
+
+void VcaModel::ProcessSampleFromInput(double inL, double inR, bool stereo, double& outL,
+                                      double& outR)
+{
+  ProcessSample(inL, inR, stereo, inL, inR, stereo, true, outL, outR);
+}
+
+void VcaModel::ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
+                             bool linkDetector, bool detectorFollowsInputGain, double& outL,
+                             double& outR)
+{
+  mInputGain = Smooth(mInputGain, mInputGainTarget, mGainSmoothCoeff);
+  mOutputGain = Smooth(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
+
+  if (detectorFollowsInputGain)
+  {
+    detL *= mInputGain;
+    detR *= mInputGain;
+  }
+
+  mEnvelopeL = dsp::FlushBelow(std::max(mEnvelopeL * mPeakDecayCoeff, std::fabs(detL)), kFlush);
+  if (linkDetector)
+    mEnvelopeR = dsp::FlushBelow(std::max(mEnvelopeR * mPeakDecayCoeff, std::fabs(detR)), kFlush);
+  else
+    mEnvelopeR = mEnvelopeL;
+  const double level = std::max(mEnvelopeL, mEnvelopeR);
+
+  mLevelDb = dsp::GainToDb(std::max(level, 1e-12));
+  const double target = VcaCurveGainReductionDb(mLevelDb, mVcaParams);
+
+  const double memoryTarget = std::clamp(target * 0.125, 0.0, 1.0);
+  mProgramme = Smooth(mProgramme, memoryTarget,
+                      memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
+
+  double releaseCoeff;
+  if (mVcaParams.autoRelease)
+  {
+    mReleaseMs = 100.0 + 1100.0 * mProgramme;
+    if (mReleaseMs != mAutoReleaseMsCached)
+    {
+      mAutoReleaseMsCached = mReleaseMs;
+      mAutoReleaseCoeffCached = std::exp(-1.0 / (mReleaseMs * 0.001 * mSampleRate));
+    }
+    releaseCoeff = mAutoReleaseCoeffCached;
+  }
+  else
+  {
+    mReleaseMs = kReleaseMs[std::clamp(mVcaParams.release, 0, 3)];
+    releaseCoeff = mReleaseCoeff;
+  }
+
+  mGainReductionDb = dsp::SmoothToward(mGainReductionDb, target,
+                                       target > mGainReductionDb ? mAttackCoeff : releaseCoeff);
+  if (mGainReductionDb < 1e-10)
+    mGainReductionDb = 0.0;
+
+  mMakeup = Smooth(mMakeup, mMakeupTarget, mGainSmoothCoeff);
+  mMix = Smooth(mMix, dsp::ClampSetting(mParams.mix, 0.0, 1.0), mSwitchSmoothCoeff);
+  mDelta = Smooth(mDelta, mParams.delta ? 1.0 : 0.0, mSwitchSmoothCoeff);
+  mBypass = Smooth(mBypass, mParams.bypass ? 1.0 : 0.0, mSwitchSmoothCoeff);
+
+  const double g = mGainReductionDb != 0.0 ? dsp::DbToGain(-mGainReductionDb) : 1.0;
+
+  outL = ChannelStage(mInputGain * inL, inL, g, mStages[0]);
+  outR = stereo ? ChannelStage(mInputGain * inR, inR, g, mStages[1]) : outL;
+}
+
+double VcaModel::ChannelStage(double x, double dry, double gain, SaturationStage& stage)
+{
+  const double s = stage.Process(x, gain, mMakeup, mGainReductionDb, kVoicingVca);
+  const double wet = (1.0 - mMix) * x + mMix * s;
+  const double y = mDelta * (1.0 - gain) * x + (1.0 - mDelta) * wet;
+  return y * mOutputGain * (1.0 - mBypass) + mBypass * dry;
+}
