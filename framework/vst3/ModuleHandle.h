@@ -1,0 +1,10 @@
+#pragma once
+
+namespace iplug
+{
+
+/** The handle the host loaded the module with (its dlopen handle on Linux), null before entry. */
+void* GetModuleHandle();
+void SetModuleHandle(void* handle);
+
+} // namespace iplug
