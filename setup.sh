@@ -14,7 +14,7 @@ PACKAGES=(
   libepoxy-dev libx11-dev libgl-dev libglx-dev
   libsndfile1-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0
-  fonts-inter fonts-dejavu-core
+  fonts-inter fonts-dejavu-core locales
 )
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${PACKAGES[@]}"

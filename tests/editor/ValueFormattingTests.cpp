@@ -1,0 +1,151 @@
+#include "editor/ValueFormatting.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace
+{
+std::string Param(int param, double value)
+{
+  char buffer[32];
+  FormatParamValue(param, value, buffer, sizeof(buffer));
+  return buffer;
+}
+
+std::string Choice(int param, int index)
+{
+  char buffer[32];
+  FormatChoiceValue(param, index, buffer, sizeof(buffer));
+  return buffer;
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+TEST(ValueFormatting, EveryParameterFormat)
+{
+  struct Case
+  {
+    int param;
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+    {0, -20.0, "-20.0 dB"},   {0, 0.0, "0.0 dB"},      {1, 4.0, "4.0:1"},       {2, 10.0, "10.0 ms"},
+    {3, 120.4, "120 ms"},     {18, 1100.0, "1100 ms"}, {8, 100.0, "100%"},      {8, 99.6, "100%"},
+    {14, 37.2, "37%"},        {17, 800.0, "800 us"},   {4, 3.25, "+3.2 dB"},    {11, -6.0, "-6.0 dB"},
+    {12, 0.0, "+0.0 dB"},     {15, 12.0, "+12.0 dB"},  {20, 0.0, "+0.0 dB"},    {20, -30.0, "-30.0 dB"},
+    {5, 1.0, "+1.0 dB"},      {27, 250.0, "+250.0 dB"}, {-1, 1.0, "+1.0 dB"},
+    // FET ratio and the VCA choices take the nearest choice, halves away from zero.
+    {16, 0.0, "12:1"},        {16, 2.5, "20:1"},       {16, 1.49, "4:1"},       {16, 4.0, "ALL"},
+    {16, 17.0, "ALL"},        {16, -2.5, "12:1"},      {21, 1.5, "10:1"},       {21, -0.4, "2:1"},
+    {22, 4.0, "10.0 ms"},     {22, 0.0, "0.1 ms"},     {22, 2.0, "1.0 ms"},     {23, 3.0, "1200 ms"},
+    {23, 0.5, "300 ms"},
+    // Not finite or beyond the int range: choice 0.
+    {16, kNaN, "12:1"},       {16, kInf, "12:1"},      {16, -kInf, "12:1"},     {21, kNaN, "2:1"},
+    {22, 1e12, "0.1 ms"},     {23, -1e12, "100 ms"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Param(c.param, c.value), c.text) << "param " << c.param << " value " << c.value;
+}
+
+TEST(ValueFormatting, FixedPointMatchesTheCFormattedPrintIncludingHalvesAndNonFiniteValues)
+{
+  // The same rounding as printf in the "C" locale: exact binary ties go to even, others to nearest.
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
+  const double values[] = {0.25, 0.35, -0.05, 2.5, 3.5, -2.5, 0.45, 1.05, 99.95, -0.0, 1e-9, 1234567.891,
+                           kNaN, -kNaN, kInf, -kInf, 1e300};
+  for (double v : values)
+  {
+    char expected[400];
+    std::snprintf(expected, sizeof(expected), "%.1f dB", v);
+    char longBuffer[400];
+    FormatParamValue(0, v, longBuffer, sizeof(longBuffer));
+    EXPECT_STREQ(longBuffer, expected) << v;
+    std::snprintf(expected, sizeof(expected), "%+.1f dB", v);
+    FormatParamValue(4, v, longBuffer, sizeof(longBuffer));
+    EXPECT_STREQ(longBuffer, expected) << v;
+    std::snprintf(expected, sizeof(expected), "%.0f ms", v);
+    FormatParamValue(3, v, longBuffer, sizeof(longBuffer));
+    EXPECT_STREQ(longBuffer, expected) << v;
+  }
+}
+
+TEST(ValueFormatting, ChoiceTablesClampTheirIndex)
+{
+  EXPECT_EQ(Choice(21, 0), "2:1");
+  EXPECT_EQ(Choice(21, 1), "4:1");
+  EXPECT_EQ(Choice(21, 7), "10:1");
+  const char* attacks[] = {"0.1 ms", "0.3 ms", "1.0 ms", "3.0 ms", "10.0 ms", "30.0 ms"};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(Choice(22, i), attacks[i]);
+  EXPECT_EQ(Choice(22, -1), "0.1 ms");
+  EXPECT_EQ(Choice(22, 6), "30.0 ms");
+  EXPECT_EQ(Choice(23, -2), "100 ms");
+  EXPECT_EQ(Choice(23, 2), "600 ms");
+  EXPECT_EQ(Choice(0, 99), "1200 ms"); // any other parameter reads the release table
+
+  EXPECT_STREQ(FetRatioLabel(-1), "12:1");
+  EXPECT_STREQ(FetRatioLabel(1), "4:1");
+  EXPECT_STREQ(FetRatioLabel(2), "8:1");
+  EXPECT_STREQ(FetRatioLabel(3), "20:1");
+  EXPECT_STREQ(FetRatioLabel(9), "ALL");
+}
+
+TEST(ValueFormatting, ShortBuffersAreCutLikeSnprintf)
+{
+  char buffer[5] = {'x', 'x', 'x', 'x', 'x'};
+  EXPECT_EQ(FormatChoiceValue(23, 3, buffer, sizeof(buffer)), 7); // "1200 ms"
+  EXPECT_STREQ(buffer, "1200");
+  FormatParamValue(0, -20.0, buffer, sizeof(buffer));
+  EXPECT_STREQ(buffer, "-20.");
+
+  char untouched = 'x';
+  FormatParamValue(0, -20.0, &untouched, 0);
+  EXPECT_EQ(untouched, 'x');
+  EXPECT_EQ(FormatChoiceValue(21, 2, nullptr, 0), 4);
+
+  // The longest fixed-point double still comes out whole in a large enough buffer.
+  char huge[400];
+  FormatParamValue(3, -std::numeric_limits<double>::max(), huge, sizeof(huge));
+  EXPECT_EQ(std::string(huge).size(), 1 + 309 + 3u);
+}
+
+// Restores the numeric locale however the test ends.
+class ScopedNumericLocale
+{
+public:
+  explicit ScopedNumericLocale(const char* name) : mPrevious(std::setlocale(LC_NUMERIC, nullptr))
+  {
+    mActive = std::setlocale(LC_NUMERIC, name) != nullptr;
+  }
+  ~ScopedNumericLocale() { std::setlocale(LC_NUMERIC, mPrevious.c_str()); }
+  bool Active() const { return mActive; }
+
+private:
+  std::string mPrevious;
+  bool mActive = false;
+};
+
+TEST(ValueFormatting, AFrenchNumericLocaleChangesNothing)
+{
+  ScopedNumericLocale french("fr_FR.UTF-8");
+  if (!french.Active())
+    GTEST_SKIP() << "fr_FR.UTF-8 is not installed (localedef -i fr_FR -f UTF-8 fr_FR.UTF-8)";
+  char probe[16];
+  std::snprintf(probe, sizeof(probe), "%.1f", 1.5);
+  ASSERT_STREQ(probe, "1,5") << "the locale did not take effect";
+
+  EXPECT_EQ(Param(0, -20.0), "-20.0 dB");
+  EXPECT_EQ(Param(4, 2.5), "+2.5 dB");
+  EXPECT_EQ(Param(2, 0.3), "0.3 ms");
+  EXPECT_EQ(Param(1, 4.0), "4.0:1");
+  EXPECT_EQ(Param(22, 0.0), "0.1 ms");
+  EXPECT_EQ(Choice(22, 3), "3.0 ms");
+}
+} // namespace
