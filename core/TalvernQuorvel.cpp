@@ -193,23 +193,6 @@ void TalvernQuorvel::OnActivate(bool active)
   mHostGrDb = 0.f;
 }
 
-void TalvernQuorvel::OnReset()
-{
-  mEngine.Reset(GetSampleRate());
-  mSidechainFilter.Reset(GetSampleRate());
-}
-
-void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames)
-{
-  // Passes the main input through until the block processing lands.
-  const int channels = NOutChansConnected();
-  for (int c = 0; c < channels; ++c)
-  {
-    const double* in = IsInChannelConnected(c) ? inputs[c] : inputs[0];
-    std::copy(in, in + nFrames, outputs[c]);
-  }
-}
-
 int TalvernQuorvel::UnserializeState(const iplug::IByteChunk& chunk, int startPos)
 {
   if (startPos < 0 || startPos > chunk.Size())
