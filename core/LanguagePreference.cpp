@@ -37,9 +37,14 @@ std::filesystem::path TemporarySibling(const std::filesystem::path& path)
   static std::atomic<unsigned> counter{0};
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
   std::filesystem::path name = path.filename();
-  name += "." + std::to_string(static_cast<long long>(TQ_PROCESS_ID()));
-  name += "." + std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
-  name += "." + std::to_string(static_cast<long long>(ticks)) + ".tmp";
+  for (const long long part : {static_cast<long long>(TQ_PROCESS_ID()),
+                               static_cast<long long>(counter.fetch_add(1, std::memory_order_relaxed)),
+                               static_cast<long long>(ticks)})
+  {
+    name += ".";
+    name += std::to_string(part);
+  }
+  name += ".tmp";
   return path.parent_path() / name;
 }
 } // namespace

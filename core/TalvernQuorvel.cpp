@@ -85,7 +85,7 @@ TalvernQuorvel::TalvernQuorvel(const iplug::InstanceInfo& info)
 {
   // The display values, the trackers and the user-interface fields take their initial values
   // from their declarations; what remains is done here in order.
-  mLanguage = 0; // automatic until the language preference is read here
+  mLanguage = ReadLanguageFile(GetLanguageFilePath());
   InitParameters();
 
   mEngine.Reset(48000.0);
@@ -94,6 +94,7 @@ TalvernQuorvel::TalvernQuorvel(const iplug::InstanceInfo& info)
   SetEditorSize(ScaledEditorSize(GetEditorBaseWidth(mEduView, mExpertPanelOpen), mUIScale, 1.f),
                 ScaledEditorSize(GetEditorBaseHeight(mEduView), mUIScale, 1.f));
 
+  mMakeGraphicsFunc = [this]() { return MakeGraphicsLambda(); };
   mLayoutFunc = [this](iplug::IGraphics* graphics) { LayoutEditor(this, graphics); };
 }
 

@@ -2,13 +2,16 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "GrHistoryPoint.h"
+#include "LanguagePreference.h"
 #include "RecentPeakTracker.h"
 #include "RelaxedAtomic.h"
 #include "WaveformPoint.h"
 #include "engine/CompressorEngine.h"
 #include "engine/SidechainFilter.h"
+#include "framework/platform/WindowRects.h"
 #include "framework/plugin/IPlugVST3.h"
 #include "framework/vst3/IGainReductionInfo.h"
 
@@ -179,6 +182,53 @@ public:
   bool mEduView = false;
   int mAdviceFocus = kAttack;
   bool mCurveRange60[kNumCompressorTypes] = {true, false, false, false};
+
+  // ---- Editor size and host window (TalvernQuorvelEditorSize.cpp): UI thread ----
+  /** Resizes the editor to the base size of the current view and panel at scale (clamped to
+   *  0.5..1.5) and asks the host for the new window size. A scale that is not finite is ignored. */
+  void SetUIScale(float scale);
+  void OnParentWindowResize(int width, int height) override;
+  bool ConstrainEditorResize(int& width, int& height) const override;
+  void OnUIOpen() override;
+  void OnUIClose() override;
+  void OnIdle() override;
+  /** The graphics factory: a new graphics object at the base size and mUIScale; the caller owns it. */
+  iplug::IGraphics* MakeGraphicsLambda();
+  /** Base (unscaled) editor size of the current view and expert panel. */
+  int GetBaseWidth() const;
+  int GetBaseHeight() const;
+
+  // Where the size re-checks get the time and the native window geometry; tests replace them.
+  static std::int64_t SteadyClockNowNs();
+  std::function<std::int64_t()> mSteadyClockNs = &TalvernQuorvel::SteadyClockNowNs;
+  std::function<bool(void*, iplug::EditorWindowRects&)> mReadEditorWindowRects = &iplug::GetEditorWindowRects;
+
+  // ---- Language (TalvernQuorvelLanguage.cpp; the menu is LanguageMenu.h): UI thread ----
+  /** Stores a new ELanguage setting, writes the preference file and shows the restart notice.
+   *  The current value and values outside ELanguage change nothing. */
+  void SetLanguage(int language);
+  /** The one test behind every English-or-French choice of the editor. */
+  bool UseEnglishUI() const;
+
+  // ---- Queries of the editor (TalvernQuorvelParameterQueries.cpp): UI thread, read-only ----
+  bool IsNonCleanModel() const;
+  bool IsOptoModel() const;
+  bool IsFetModel() const;
+  bool IsVcaModel() const;
+  bool IsParamUsedByModel(int paramIdx) const;
+  bool IsParamEditable(int paramIdx) const;
+  /** The value to show for a parameter, in its unit: CLEAN's automatic release and makeup while
+   *  they are in force, else the parameter's own value (0 for an index that is no parameter). */
+  double GetDisplayValue(int paramIdx) const;
+  int GetModelDetailPageId() const;
+  bool IsCurveRange60() const;
+  int GetAdviceId() const;
+
+private:
+  /** Plain value of a parameter; 0 for an index that is no parameter. */
+  double ParamValue(int paramIdx) const;
+  /** The shown character: "Compressor Type" truncated to an integer (NaN reads as CLEAN). */
+  int GetModel() const;
 
 private:
   void InitParameters();
