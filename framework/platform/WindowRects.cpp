@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include "X11EditorWindow.h"
 #endif
 
 namespace iplug
@@ -30,12 +32,16 @@ bool GetEditorWindowRects(void* window, EditorWindowRects& rects)
 
 #else
 
-// The X11 editor window fills this in; until then no geometry is known.
+// On X11 the native handle is the editor's X11EditorWindow, which owns the connection to ask.
 bool GetEditorWindowRects(void* window, EditorWindowRects& rects)
 {
-  (void)window;
   rects = EditorWindowRects{};
-  return false;
+  const auto* editorWindow = static_cast<const X11EditorWindow*>(window);
+  if (editorWindow == nullptr || !editorWindow->IsOpen())
+    return false;
+  rects.hasOwn = editorWindow->GetClientSize(rects.own.width, rects.own.height);
+  rects.hasParent = editorWindow->GetParentClientSize(rects.parent.width, rects.parent.height);
+  return rects.hasOwn || rects.hasParent;
 }
 
 #endif

@@ -1,12 +1,15 @@
 #include "PlugViewFactory.h"
 
+#include <new>
+
+#include "PlugView.h"
+
 namespace iplug
 {
 
 Steinberg::IPlugView* CreatePlugView(IEditorDelegate& delegate)
 {
-  (void)delegate;
-  return nullptr;
+  return new (std::nothrow) PlugView(delegate);
 }
 
 } // namespace iplug
