@@ -4,20 +4,24 @@
 #include "engine/SaturationFilters.h"
 
 #include <cmath>
+#include <immintrin.h>
 #include <numbers>
 
 namespace
 {
 constexpr int kTaps = SaturationStage::kInterpolatorTaps;
-constexpr int kResidual = SaturationStage::kResidualTaps;
+constexpr int kGroups = 17;
 constexpr double kInvReference = 1.0 / SaturationStage::kReferenceLevel;
 
-// The filters rearranged for the contiguous history runs: the interpolator transposed so the four
-// phases form one vector per history sample, both reversed so the oldest sample meets index 0.
+// The filters rearranged for the contiguous history runs. Interpolator: row i meets the i-th
+// oldest of the 13 inputs, one column per phase. Decimator: residual k samples back (at four
+// times the rate) meets c(k); the newest group (k = 3..0 in lanes 0..3) comes straight from the
+// registers, the 16 older groups from the ring, oldest first, lanes beyond k = 64 zero.
 struct KernelTables
 {
   alignas(32) double interpolator[kTaps][4];
-  alignas(32) double decimator[kResidual];
+  alignas(32) double newestGroup[4];
+  alignas(32) double olderGroups[kGroups - 1][4];
 };
 
 const KernelTables& Tables()
@@ -28,8 +32,14 @@ const KernelTables& Tables()
     for (int i = 0; i < kTaps; ++i)
       for (int p = 0; p < 4; ++p)
         t.interpolator[i][p] = f.interpolator[p][kTaps - 1 - i];
-    for (int i = 0; i < kResidual; ++i)
-      t.decimator[i] = f.decimator[kResidual - 1 - i];
+    for (int l = 0; l < 4; ++l)
+      t.newestGroup[l] = f.decimator[3 - l];
+    for (int i = 0; i < kGroups - 1; ++i)
+      for (int l = 0; l < 4; ++l)
+      {
+        const int k = 4 * (kGroups - 1 - i) + 3 - l;
+        t.olderGroups[i][l] = k < SaturationStage::kResidualTaps ? f.decimator[k] : 0.0;
+      }
     return t;
   }();
   return tables;
@@ -43,40 +53,27 @@ inline double CurveDeviation(double u, double cubic, double square)
 }
 } // namespace
 
-// The interpolator, both curves and the decimator, written so the compiler can keep the four
-// phases in one vector. Compiled twice: for the baseline and, where the processor has them, AVX2 and FMA.
+// The interpolator, both curves and the decimator of one base-rate sample, returning the
+// decimated residual. The residual r f(u2) - s gm (u1 = s / r, u2 = f(u1) gm) is formed from the
+// curves' deviations as r (gm d1 + d2), so the linear parts cancel exactly.
 struct SaturationKernels
 {
-  [[gnu::always_inline]] static inline double Body(SaturationStage& st, double x, double gm,
-                                                   double cubic1, const SaturationVoicing& v)
+  static double Baseline(SaturationStage& st, double x, double gm, double cubic1,
+                         const SaturationVoicing& v)
   {
     const KernelTables& t = Tables();
-
     const int w = st.mInputWrite;
     st.mInputHistory[w] = x;
     st.mInputHistory[w + kTaps] = x;
+    st.mInputWrite = w == kTaps - 1 ? 0 : w + 1;
     const double* h = st.mInputHistory + w + 1; // oldest .. newest
 
-    double a[4];
-    double b[4];
-    for (int p = 0; p < 4; ++p)
-    {
-      a[p] = t.interpolator[0][p] * h[0];
-      b[p] = t.interpolator[1][p] * h[1];
-    }
-    for (int i = 2; i < kTaps - 1; i += 2)
-      for (int p = 0; p < 4; ++p)
-      {
-        a[p] += t.interpolator[i][p] * h[i];
-        b[p] += t.interpolator[i + 1][p] * h[i + 1];
-      }
-
-    // Residual of both curves, r f(u2) - s gm, formed from the deviations so that the linear
-    // parts cancel exactly: with u1 = s / r and u2 = f(u1) gm it equals r (gm d1 + d2).
     double e[4];
     for (int p = 0; p < 4; ++p)
     {
-      const double s = a[p] + b[p] + t.interpolator[kTaps - 1][p] * h[kTaps - 1];
+      double s = 0.0;
+      for (int i = 0; i < kTaps; ++i)
+        s += t.interpolator[i][p] * h[i];
       const double u1 = s * kInvReference;
       const double d1 = CurveDeviation(u1, cubic1, v.square1);
       const double u2 = (u1 + d1) * gm;
@@ -84,50 +81,93 @@ struct SaturationKernels
       e[p] = SaturationStage::kReferenceLevel * (gm * d1 + d2);
     }
 
-    st.mInputWrite = w == kTaps - 1 ? 0 : w + 1;
-
-    int rw = st.mResidualWrite;
-    for (int p = 0; p < 4; ++p)
-    {
-      st.mResidualHistory[rw] = e[p];
-      st.mResidualHistory[rw + kResidual] = e[p];
-      rw = rw == kResidual - 1 ? 0 : rw + 1;
-    }
-    st.mResidualWrite = rw;
-
-    const double* r = st.mResidualHistory + rw; // oldest .. newest
-    double acc[8];
-    for (int l = 0; l < 8; ++l)
-      acc[l] = t.decimator[l] * r[l];
-    for (int i = 8; i < kResidual - 1; i += 8)
-      for (int l = 0; l < 8; ++l)
-        acc[l] += t.decimator[i + l] * r[i + l];
-    return ((acc[0] + acc[4]) + (acc[1] + acc[5])) + ((acc[2] + acc[6]) + (acc[3] + acc[7])) +
-           t.decimator[kResidual - 1] * r[kResidual - 1];
+    const int g = st.mResidualWrite;
+    double acc[4];
+    for (int l = 0; l < 4; ++l)
+      acc[l] = t.newestGroup[l] * e[l];
+    for (int i = 0; i < kGroups - 1; ++i)
+      for (int l = 0; l < 4; ++l)
+        acc[l] += t.olderGroups[i][l] * st.mResidualHistory[g + 1 + i][l];
+    for (int l = 0; l < 4; ++l)
+      st.mResidualHistory[g][l] = st.mResidualHistory[g + kGroups][l] = e[l];
+    st.mResidualWrite = g == kGroups - 1 ? 0 : g + 1;
+    return (acc[0] + acc[1]) + (acc[2] + acc[3]);
   }
 
-  static double Baseline(SaturationStage& st, double x, double gm, double cubic1,
-                         const SaturationVoicing& v)
-  {
-    return Body(st, x, gm, cubic1, v);
-  }
-
+  // The same in AVX2 and FMA: the four phases are one vector throughout.
   [[gnu::target("avx2,fma")]] static double Avx2(SaturationStage& st, double x, double gm,
                                                  double cubic1, const SaturationVoicing& v)
   {
-    return Body(st, x, gm, cubic1, v);
+    const KernelTables& t = Tables();
+    const int w = st.mInputWrite;
+    st.mInputHistory[w] = x;
+    st.mInputHistory[w + kTaps] = x;
+    st.mInputWrite = w == kTaps - 1 ? 0 : w + 1;
+    const double* h = st.mInputHistory + w + 1;
+
+    __m256d a = _mm256_mul_pd(_mm256_broadcast_sd(h), _mm256_load_pd(t.interpolator[0]));
+    __m256d b = _mm256_mul_pd(_mm256_broadcast_sd(h + 1), _mm256_load_pd(t.interpolator[1]));
+    for (int i = 2; i < kTaps - 1; i += 2)
+    {
+      a = _mm256_fmadd_pd(_mm256_broadcast_sd(h + i), _mm256_load_pd(t.interpolator[i]), a);
+      b = _mm256_fmadd_pd(_mm256_broadcast_sd(h + i + 1), _mm256_load_pd(t.interpolator[i + 1]), b);
+    }
+    const __m256d s = _mm256_fmadd_pd(_mm256_broadcast_sd(h + kTaps - 1),
+                                      _mm256_load_pd(t.interpolator[kTaps - 1]), _mm256_add_pd(a, b));
+
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d threeQuarters = _mm256_set1_pd(0.75);
+    const __m256d gmv = _mm256_set1_pd(gm);
+    const __m256d u1 = _mm256_mul_pd(s, _mm256_set1_pd(kInvReference));
+    const __m256d q1 = _mm256_mul_pd(u1, u1);
+    const __m256d n1 = _mm256_fnmadd_pd(_mm256_set1_pd(cubic1), u1, _mm256_set1_pd(v.square1));
+    const __m256d d1 = _mm256_div_pd(_mm256_mul_pd(q1, n1), _mm256_fmadd_pd(threeQuarters, q1, one));
+    const __m256d u2 = _mm256_mul_pd(_mm256_add_pd(u1, d1), gmv);
+    const __m256d q2 = _mm256_mul_pd(u2, u2);
+    const __m256d n2 = _mm256_fnmadd_pd(_mm256_set1_pd(v.cubic2), u2, _mm256_set1_pd(v.square2));
+    const __m256d d2 = _mm256_div_pd(_mm256_mul_pd(q2, n2), _mm256_fmadd_pd(threeQuarters, q2, one));
+    const __m256d e = _mm256_mul_pd(_mm256_set1_pd(SaturationStage::kReferenceLevel),
+                                    _mm256_fmadd_pd(gmv, d1, d2));
+
+    const int g = st.mResidualWrite;
+    const double(*older)[4] = st.mResidualHistory + g + 1;
+    __m256d acc0 = _mm256_mul_pd(e, _mm256_load_pd(t.newestGroup));
+    __m256d acc1 = _mm256_mul_pd(_mm256_load_pd(older[0]), _mm256_load_pd(t.olderGroups[0]));
+    __m256d acc2 = _mm256_mul_pd(_mm256_load_pd(older[1]), _mm256_load_pd(t.olderGroups[1]));
+    __m256d acc3 = _mm256_mul_pd(_mm256_load_pd(older[2]), _mm256_load_pd(t.olderGroups[2]));
+    for (int i = 3; i < kGroups - 2; i += 4) // older groups 3..14
+    {
+      acc0 = _mm256_fmadd_pd(_mm256_load_pd(older[i]), _mm256_load_pd(t.olderGroups[i]), acc0);
+      acc1 = _mm256_fmadd_pd(_mm256_load_pd(older[i + 1]), _mm256_load_pd(t.olderGroups[i + 1]), acc1);
+      acc2 = _mm256_fmadd_pd(_mm256_load_pd(older[i + 2]), _mm256_load_pd(t.olderGroups[i + 2]), acc2);
+      acc3 = _mm256_fmadd_pd(_mm256_load_pd(older[i + 3]), _mm256_load_pd(t.olderGroups[i + 3]), acc3);
+    }
+    acc0 = _mm256_fmadd_pd(_mm256_load_pd(older[kGroups - 2]),
+                           _mm256_load_pd(t.olderGroups[kGroups - 2]), acc0);
+    _mm256_store_pd(st.mResidualHistory[g], e);
+    _mm256_store_pd(st.mResidualHistory[g + kGroups], e);
+    st.mResidualWrite = g == kGroups - 1 ? 0 : g + 1;
+
+    const __m256d sum4 = _mm256_add_pd(_mm256_add_pd(acc0, acc1), _mm256_add_pd(acc2, acc3));
+    const __m128d sum2 = _mm_add_pd(_mm256_castpd256_pd128(sum4), _mm256_extractf128_pd(sum4, 1));
+    return _mm_cvtsd_f64(_mm_add_sd(sum2, _mm_unpackhi_pd(sum2, sum2)));
   }
 
-  static SaturationStage::Kernel Select()
+  static SaturationStage::Kernel Select(bool allowAvx2)
   {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+    if (allowAvx2 && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
       return &Avx2;
     return &Baseline;
   }
 };
 
-SaturationStage::SaturationStage() : mKernel(SaturationKernels::Select()) {}
+SaturationStage::SaturationStage() : mKernel(SaturationKernels::Select(true)) {}
+
+void SaturationStage::UseBaselineKernel()
+{
+  mKernel = SaturationKernels::Select(false);
+}
 
 void SaturationStage::Prepare(double sampleRate, double cornerHz)
 {
@@ -140,7 +180,7 @@ void SaturationStage::Clear()
 {
   for (double& v : mInputHistory)
     v = 0.0;
-  FillDelayLine(mResidualHistory, 2 * kResidualTaps, 0.0);
+  FillDelayLine(&mResidualHistory[0][0], 2 * kResidualGroups * 4, 0.0);
   mInputWrite = 0;
   mResidualWrite = 0;
   mDcState = 0.0;

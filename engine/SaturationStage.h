@@ -38,18 +38,24 @@ public:
   double Process(double x, double gain, double makeup, double gainReductionDb,
                  const SaturationVoicing& voicing);
 
+  // The stage picks its AVX2 kernel where the processor has it; this keeps it on the portable
+  // one (tests compare both, benchmarks measure both).
+  void UseBaselineKernel();
+
   double GetDcState() const { return mDcState; }
   double GetSmoothState() const { return mSmoothState; }
 
 private:
   friend struct SaturationKernels;
 
-  // Each ring is written twice, at i and i + N, so the N most recent values always lie in one
-  // contiguous run ending at the newest and the filters need no wrap-around.
+  // Residuals are kept in groups of four (one group per base-rate sample, phases 0..3); 17 groups
+  // hold the 65 that the decimator reads. Both rings are written twice, at i and i + N, so their
+  // most recent entries always lie in one contiguous run and the filters need no wrap-around.
+  static constexpr int kResidualGroups = 17;
   alignas(32) double mInputHistory[2 * kInterpolatorTaps] = {};
-  alignas(32) double mResidualHistory[2 * kResidualTaps] = {};
+  alignas(32) double mResidualHistory[2 * kResidualGroups][4] = {};
   int mInputWrite = 0;
-  int mResidualWrite = 0;
+  int mResidualWrite = 0; // group slot 0..16
   double mDcState = 0.0;
   double mDcCoeff = 0.0;
   double mSmoothState = 0.0;

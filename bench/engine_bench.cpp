@@ -1,0 +1,128 @@
+// Cost of the compressor engine per stereo frame at 48 kHz, with the real-time factor beside it
+// (how many times faster than real time one core runs it).
+#include "engine/CompressorEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr double kFs = 48000.0;
+constexpr int kBlock = 256;
+
+// Loud programme material: two detuned tones and noise near full scale, with a slow swell so the
+// compressor keeps moving.
+std::vector<double> LoudProgramme(int channelSeed, int frames)
+{
+  std::vector<double> out(frames);
+  std::mt19937 random(channelSeed);
+  std::uniform_real_distribution<double> noise(-1.0, 1.0);
+  for (int n = 0; n < frames; ++n)
+  {
+    const double t = n / kFs;
+    const double swell = 0.55 + 0.4 * std::sin(2.0 * std::numbers::pi * 0.7 * t);
+    out[n] = swell * (0.5 * std::sin(2.0 * std::numbers::pi * 110.0 * t + channelSeed) +
+                      0.3 * std::sin(2.0 * std::numbers::pi * 1234.5 * t) + 0.15 * noise(random));
+  }
+  return out;
+}
+
+struct Fixture
+{
+  CompressorEngine engine;
+  CleanParams clean;
+  FetParams fet;
+  VcaParams vca;
+  std::vector<double> left = LoudProgramme(1, 1 << 16);
+  std::vector<double> right = LoudProgramme(2, 1 << 16);
+  size_t position = 0;
+
+  explicit Fixture(int model)
+  {
+    engine.Reset(kFs);
+    engine.PrepareBlock(clean, model, 28.0, fet, vca);
+  }
+
+  // Runs one block from the programme material (or silence) and returns a checksum.
+  double Block(int model, bool silent)
+  {
+    engine.PrepareBlock(clean, model, 28.0, fet, vca);
+    double sum = 0.0;
+    for (int n = 0; n < kBlock; ++n)
+    {
+      const double l = silent ? 0.0 : left[position];
+      const double r = silent ? 0.0 : right[position];
+      position = (position + 1) & (left.size() - 1);
+      double outL;
+      double outR;
+      engine.ProcessSample(l, r, true, outL, outR);
+      sum += outL + outR;
+    }
+    return sum;
+  }
+};
+
+void Report(benchmark::State& state, int framesPerIteration)
+{
+  state.SetItemsProcessed(state.iterations() * framesPerIteration);
+  state.counters["ns_per_frame"] = benchmark::Counter(
+    static_cast<double>(state.iterations()) * framesPerIteration,
+    benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+  // Scaled below to nanoseconds; the real-time factor is frames per second over 48000.
+  state.counters["realtime_x"] = benchmark::Counter(
+    static_cast<double>(state.iterations()) * framesPerIteration / kFs, benchmark::Counter::kIsRate);
+}
+
+void BM_Character(benchmark::State& state)
+{
+  const int model = static_cast<int>(state.range(0));
+  Fixture f(model);
+  for (int i = 0; i < 200; ++i)
+    f.Block(model, false);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(f.Block(model, false));
+  Report(state, kBlock);
+}
+
+// CLEAN to OPTO, then to FET within the fade: three characters run at once. Every iteration
+// restarts the same 10 ms of three-way fade.
+void BM_ThreeWayCrossFade(benchmark::State& state)
+{
+  Fixture f(CompressorEngine::kModelClean);
+  for (int i = 0; i < 100; ++i)
+    f.Block(CompressorEngine::kModelClean, false);
+  constexpr int kFadeBlocks = 2;
+  for (auto _ : state)
+  {
+    state.PauseTiming();
+    f.engine.Reset(kFs);
+    f.Block(CompressorEngine::kModelClean, false);
+    f.Block(CompressorEngine::kModelOpto, false);
+    state.ResumeTiming();
+    for (int i = 0; i < kFadeBlocks; ++i)
+      benchmark::DoNotOptimize(f.Block(CompressorEngine::kModelFet, false));
+  }
+  Report(state, kFadeBlocks * kBlock);
+}
+
+// Silence after loud material: the decaying states must not turn subnormal and slow things down.
+void BM_SilenceAfterLoud(benchmark::State& state)
+{
+  const int model = static_cast<int>(state.range(0));
+  Fixture f(model);
+  for (int i = 0; i < 400; ++i)
+    f.Block(model, false);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(f.Block(model, true));
+  Report(state, kBlock);
+}
+} // namespace
+
+BENCHMARK(BM_Character)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK(BM_ThreeWayCrossFade);
+BENCHMARK(BM_SilenceAfterLoud)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK_MAIN();
