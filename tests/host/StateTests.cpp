@@ -118,6 +118,9 @@ TEST_F(State, BadStatesAreRefusedWithNothingChanged)
   std::vector<double> old15NaN(kCustom.begin(), kCustom.begin() + 15);
   old15NaN[6] = std::numeric_limits<double>::quiet_NaN();
 
+  Bytes truncated = StateOf(kCustom, false);
+  truncated.pop_back();
+
   struct Case
   {
     const char* what;
@@ -128,7 +131,7 @@ TEST_F(State, BadStatesAreRefusedWithNothingChanged)
     {"one byte", {1}},
     {"12 values, no earlier version wrote that", StateOf(std::vector<double>(kCustom.begin(), kCustom.begin() + 12), true)},
     {"27 values", StateOf(std::vector<double>(kCustom.begin(), kCustom.begin() + 27), false)},
-    {"223 bytes", Bytes(StateOf(kCustom, false).begin(), StateOf(kCustom, false).end() - 1)},
+    {"223 bytes", truncated},
     {"current with NaN", StateOf(withNan, true)},
     {"current with infinity", StateOf(withInf, true)},
     {"15 values with NaN (124 bytes)", StateOf(old15NaN, true)},
