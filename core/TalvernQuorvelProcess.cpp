@@ -18,6 +18,19 @@ constexpr double kMaxHpfHz = 500.0;
 constexpr double kFadeSeconds = 0.01;
 
 inline double FiniteOrZero(double x) { return std::isfinite(x) ? x : 0.0; }
+
+// One step of a linear 0..1 fade. Rounding would leave a sum of 1/480 steps a hair short of its end
+// after 480 samples; snapping makes every fade exactly 10 ms long and really end at 0 or 1.
+inline double StepFade(double fade, double step)
+{
+  constexpr double kSnap = 1e-9;
+  const double next = std::clamp(fade + step, 0.0, 1.0);
+  if (next < kSnap)
+    return 0.0;
+  if (next > 1.0 - kSnap)
+    return 1.0;
+  return next;
+}
 } // namespace
 
 // Per frame only comparisons and multiplications; everything costly waits for the tick. Defined
@@ -95,7 +108,9 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
   mEngine.PrepareBlock(clean, TruncateToInt(value(kCompressorType)), value(kPeakReduction), fet, vca);
 
   const bool bypass = clean.bypass;
-  const int n = NOutChansConnected();
+  // A parameter flush brings no buffers, so nothing is reported connected: the bus layout stands
+  // for the connection then, and an empty block keeps the host value as it is.
+  const int n = nFrames > 0 ? NOutChansConnected() : GetOutputChannels();
   if (n < 1 || nFrames <= 0)
   {
     if (bypass || n < 1)
@@ -174,8 +189,8 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
       detectorMagnitude *= inputGain;
     mSidechainPeak = std::max(mSidechainPeak, meter::SafeMagnitude(detectorMagnitude));
 
-    mListenFade = std::clamp(mListenFade + listenStep, 0.0, 1.0);
-    mExternalFade = std::clamp(mExternalFade + externalStep, 0.0, 1.0);
+    mListenFade = StepFade(mListenFade, listenStep);
+    mExternalFade = StepFade(mExternalFade, externalStep);
 
     double yL = charL;
     double yR = charR;
