@@ -1,5 +1,7 @@
 #include "editor/LayoutGeometry.h"
 
+#include "core/TalvernQuorvel.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -84,14 +86,16 @@ TEST(LayoutGeometry, KnobSlotTableSharesSlotsAcrossCharacters)
     int param;
     int slot;
   };
+  // Written with the core's enumerators, so the editor's own index table cannot drift from them.
   const Case cases[] = {
-    {0, 0},  {14, 0}, {15, 0}, {20, 0}, // threshold, peak reduction, FET drive, VCA threshold
-    {1, 1},  {16, 1}, {21, 1},          // ratios
-    {2, 2},  {17, 2}, {22, 2},          // attacks
-    {3, 3},  {18, 3}, {23, 3},          // releases
-    {4, 4},  {8, 5},  {11, 6}, {12, 7}, // makeup, mix, input and output gain
-    {5, 5},  {6, 6},  {7, 7},           // the switches come back unchanged
-    {9, 9},  {13, 13}, {27, 27}, {-1, -1}, {99, 99},
+    {kThreshold, 0}, {kPeakReduction, 0}, {kFetDrive, 0}, {kVcaThreshold, 0},
+    {kRatio, 1},     {kFetRatio, 1},      {kVcaRatio, 1},
+    {kAttack, 2},    {kFetAttack, 2},     {kVcaAttack, 2},
+    {kRelease, 3},   {kFetRelease, 3},    {kVcaRelease, 3},
+    {kMakeup, 4},    {kDryWet, 5},        {kInputGain, 6},     {kOutputGain, 7},
+    // Outside the table the index comes back unchanged (the switches included).
+    {kBypass, 5},    {kDelta, 6},         {kSoftKnee, 7},      {kAutoMakeup, 9},
+    {kCompressorType, 13}, {kSidechainHpfFreq, 27}, {-1, -1},  {99, 99},
   };
   for (const auto& c : cases)
     EXPECT_EQ(GetKnobSlot(c.param), c.slot) << "param " << c.param;
@@ -101,7 +105,7 @@ TEST(LayoutGeometry, TheFourSlotZeroKnobsShareTheirRectangles)
 {
   for (bool edu : {true, false})
   {
-    for (int param : {14, 15, 20})
+    for (int param : {kPeakReduction, kFetDrive, kVcaThreshold})
     {
       EXPECT_EQ(GetKnobRect(GetKnobSlot(param), edu), GetKnobRect(GetKnobSlot(0), edu));
       EXPECT_EQ(GetValueReadoutRect(GetKnobSlot(param), edu), GetValueReadoutRect(0, edu));
@@ -133,12 +137,12 @@ TEST(LayoutGeometry, ColumnCentresAndOffsets)
 
 TEST(LayoutGeometry, KnobRowOffsetDropsTheMixRowFurtherInTheCompactView)
 {
-  EXPECT_FLOAT_EQ(GetKnobRowOffset(0, true), 0.f);
-  EXPECT_FLOAT_EQ(GetKnobRowOffset(8, true), 0.f);
-  EXPECT_FLOAT_EQ(GetKnobRowOffset(0, false), 66.f);
-  EXPECT_FLOAT_EQ(GetKnobRowOffset(4, false), 66.f);
-  EXPECT_FLOAT_EQ(GetKnobRowOffset(8, false), 126.f);
-  EXPECT_FLOAT_EQ(GetKnobRowOffset(23, false), 66.f);
+  EXPECT_FLOAT_EQ(GetKnobRowOffset(kThreshold, true), 0.f);
+  EXPECT_FLOAT_EQ(GetKnobRowOffset(kDryWet, true), 0.f);
+  EXPECT_FLOAT_EQ(GetKnobRowOffset(kThreshold, false), 66.f);
+  EXPECT_FLOAT_EQ(GetKnobRowOffset(kMakeup, false), 66.f);
+  EXPECT_FLOAT_EQ(GetKnobRowOffset(kDryWet, false), 126.f);
+  EXPECT_FLOAT_EQ(GetKnobRowOffset(kVcaRelease, false), 66.f);
 }
 
 TEST(LayoutGeometry, AssistTogglesOfThePlacedPositionsAndTheFormula)
@@ -164,11 +168,11 @@ TEST(LayoutGeometry, ExpertRowsFollowTheFaceplateWidth)
   const FakePlug edu{true};
   const FakePlug compact{false};
 
-  EXPECT_EQ(GetExpertRowRect(&edu, 25), IRECT(1308, 126, 1498, 169));
+  EXPECT_EQ(GetExpertRowRect(&edu, kExternalSidechain), IRECT(1308, 126, 1498, 169));
   EXPECT_EQ(GetExpertRowRect(&edu, -1), IRECT(1308, 236, 1498, 279));
-  EXPECT_EQ(GetExpertRowRect(&edu, 26), IRECT(1308, 397, 1498, 439));
-  EXPECT_EQ(GetExpertRowRect(&compact, 25), IRECT(828, 126, 1018, 169));
-  EXPECT_EQ(GetExpertRowRect(&compact, 7), IRECT(828, 236, 1018, 279));
-  EXPECT_EQ(GetExpertRowRect(&compact, 26), IRECT(828, 397, 1018, 439));
+  EXPECT_EQ(GetExpertRowRect(&edu, kSidechainHpf), IRECT(1308, 397, 1498, 439));
+  EXPECT_EQ(GetExpertRowRect(&compact, kExternalSidechain), IRECT(828, 126, 1018, 169));
+  EXPECT_EQ(GetExpertRowRect(&compact, kSoftKnee), IRECT(828, 236, 1018, 279));
+  EXPECT_EQ(GetExpertRowRect(&compact, kSidechainHpf), IRECT(828, 397, 1018, 439));
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "editor/ValueFormatting.h"
 
+#include "core/TalvernQuorvel.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -74,6 +76,19 @@ TEST(ValueFormatting, FixedPointMatchesTheCFormattedPrintIncludingHalvesAndNonFi
     FormatParamValue(3, v, longBuffer, sizeof(longBuffer));
     EXPECT_STREQ(longBuffer, expected) << v;
   }
+}
+
+TEST(ValueFormatting, FormatsFollowTheCoreParameterIndices)
+{
+  EXPECT_EQ(Param(kThreshold, -20.0), "-20.0 dB");
+  EXPECT_EQ(Param(kVcaThreshold, 0.0), "+0.0 dB");
+  EXPECT_EQ(Param(kFetRelease, 50.0), "50 ms");
+  EXPECT_EQ(Param(kPeakReduction, 100.0), "100%");
+  EXPECT_EQ(Param(kFetAttack, 20.0), "20 us");
+  EXPECT_EQ(Param(kFetRatio, 4.0), "ALL");
+  EXPECT_EQ(Param(kVcaRatio, 2.0), "10:1");
+  EXPECT_EQ(Param(kVcaAttack, 5.0), "30.0 ms");
+  EXPECT_EQ(Param(kVcaRelease, 1.0), "300 ms");
 }
 
 TEST(ValueFormatting, ChoiceTablesClampTheirIndex)
