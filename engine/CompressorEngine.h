@@ -20,9 +20,10 @@ public:
   static constexpr int kModelOpto = 1;
   static constexpr int kModelFet = 2;
   static constexpr int kModelVca = 3;
-  // Main and detector samples are limited to this magnitude (+120 dBFS), far beyond any real
-  // signal, so that no state of any character can overflow.
-  static constexpr double kMaxInputMagnitude = 1.0e6;
+  // Main and detector samples are limited to this magnitude (+60 dBFS), far beyond any real
+  // signal, so that no state can overflow and one wild sample cannot thump through the
+  // saturation filters for long.
+  static constexpr double kMaxInputMagnitude = 1000.0;
 
   CompressorEngine();
 

@@ -112,6 +112,7 @@ TEST(SaturationStage, MatchesThePlainFormulas)
   std::mt19937 random(7);
   std::uniform_real_distribution<double> noise(-1.0, 1.0);
   for (const bool baseline : {false, true})
+  {
   for (const SaturationVoicing* voicing : voicings)
   {
     SaturationStage stage;
@@ -133,6 +134,7 @@ TEST(SaturationStage, MatchesThePlainFormulas)
       worst = std::max(worst, std::fabs(a - b) / std::max(std::fabs(b), 1e-3));
     }
     EXPECT_LT(worst, 1e-9) << (baseline ? "baseline kernel" : "best kernel");
+  }
   }
 }
 

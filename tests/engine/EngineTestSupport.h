@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/CompressorEngine.h"
+
+#include <cmath>
+#include <numbers>
+
+// Shared helpers of the engine suites: default block records and a loud test tone.
+struct EngineSettings
+{
+  CleanParams clean;
+  FetParams fet;
+  VcaParams vca;
+  double peakReduction = 28.0;
+
+  void Prepare(CompressorEngine& engine, int model) const
+  {
+    engine.PrepareBlock(clean, model, peakReduction, fet, vca);
+  }
+};
+
+inline double LoudTone(int n, double amplitude = 0.9, double hz = 220.0)
+{
+  return amplitude * std::sin(2.0 * std::numbers::pi * hz * n / 48000.0);
+}
+
+// Runs frames of a stereo tone (right a little quieter) through the engine in 64-frame blocks.
+inline void RunTone(CompressorEngine& engine, const EngineSettings& settings, int model, int frames,
+                    double amplitude = 0.9, int start = 0)
+{
+  for (int n = 0; n < frames; ++n)
+  {
+    if (n % 64 == 0)
+      settings.Prepare(engine, model);
+    double l;
+    double r;
+    engine.ProcessSample(LoudTone(start + n, amplitude), LoudTone(start + n, 0.8 * amplitude), true,
+                         l, r);
+  }
+}
