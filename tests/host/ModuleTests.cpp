@@ -242,6 +242,7 @@ TEST(Instance, GainReductionIsZeroAfterConstruction)
 {
   HostModule module;
   HostedPlugin plug(module);
+  ASSERT_TRUE(plug.IsValid()) << module.Error();
   auto* gr = plug.Query<Presonus::IGainReductionInfo>();
   ASSERT_NE(gr, nullptr);
   const double value = gr->getGainReductionValueInDb();
@@ -253,6 +254,7 @@ TEST(Instance, EditorViewIsOfferedOnlyForTheEditorName)
 {
   HostModule module;
   HostedPlugin plug(module);
+  ASSERT_TRUE(plug.IsValid()) << module.Error();
   EXPECT_EQ(plug.Controller()->createView(nullptr), nullptr);
   EXPECT_EQ(plug.Controller()->createView("other"), nullptr);
 }

@@ -75,6 +75,8 @@ std::string ToU8(const char16_t* text)
 class Parameters : public ::testing::Test
 {
 protected:
+  void SetUp() override { ASSERT_TRUE(mPlug.IsValid()) << mModule.Error(); }
+
   std::string TextOf(ParamID id, double plain)
   {
     String128 text{};

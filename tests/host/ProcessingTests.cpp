@@ -51,6 +51,7 @@ TEST(Buses, MainAndOptionalSidechain)
 {
   HostModule module;
   HostedPlugin plug(module);
+  ASSERT_TRUE(plug.IsValid()) << module.Error();
   IComponent* component = plug.Component();
   EXPECT_EQ(component->getBusCount(kAudio, kInput), 2);
   EXPECT_EQ(component->getBusCount(kAudio, kOutput), 1);
@@ -81,6 +82,7 @@ TEST(Buses, ArrangementTable)
   };
   HostModule module;
   HostedPlugin plug(module);
+  ASSERT_TRUE(plug.IsValid()) << module.Error();
   for (const Case& c : cases)
   {
     EXPECT_EQ(plug.SetBusArrangement(c.mainIn, c.sidechain, c.out), c.accepted ? kResultTrue : kResultFalse)
@@ -170,6 +172,7 @@ TEST(LifeCycle, LastQueuedValueAppliesBeforeTheBlock)
 {
   HostModule module;
   HostedPlugin plug(module);
+  ASSERT_TRUE(plug.IsValid()) << module.Error();
   ASSERT_EQ(plug.Start(48000, 64), kResultOk);
   HostedPlugin::Channels in = Sine(2, 64, 0.5f), out(2);
   plug.Changes().Add(kThresholdId, 0, 0.0);
@@ -183,6 +186,7 @@ TEST(LifeCycle, HostBypassPassesAudioThrough)
 {
   HostModule module;
   HostedPlugin plug(module);
+  ASSERT_TRUE(plug.IsValid()) << module.Error();
   ASSERT_EQ(plug.Start(48000, 128), kResultOk);
   plug.Changes().Add(kNoParamId, 0, 0.0); // an unknown id is ignored
   ParameterInfo bypass{};
@@ -201,6 +205,7 @@ TEST(LifeCycle, HostileInputNeverCrashes)
 {
   HostModule module;
   HostedPlugin plug(module);
+  ASSERT_TRUE(plug.IsValid()) << module.Error();
   // Sample rate 0 and not-a-number rates are refused; the plug-in keeps working at its last rate.
   EXPECT_NE(plug.SetupProcessing(0.0, 512), kResultOk);
   EXPECT_NE(plug.SetupProcessing(std::nan(""), 512), kResultOk);

@@ -40,6 +40,8 @@ const std::vector<double> kCustom = {-30.5, 6.2, 25.3, 400, 3.5, 1, 0, 1, 70, 1,
 class State : public ::testing::Test
 {
 protected:
+  void SetUp() override { ASSERT_TRUE(mPlug.IsValid()) << mModule.Error(); }
+
   double HostBypass()
   {
     ParameterInfo info{};
