@@ -36,6 +36,9 @@ private:
   IColor mMouseOverColor;
   IColor mDragColor;
   bool mDragging = false;
+  float mStartScale = 1.f;
+  float mStartX = 1.f;
+  float mStartY = 1.f;
 };
 
 } // namespace iplug

@@ -214,6 +214,7 @@ public:
   void PathTransformScale(float s) { PathTransformScale(s, s); }
   /** Degrees clockwise. */
   void PathTransformRotate(float degrees);
+  /** Narrows the clip to bounds (in the current transform) until the control's drawing ends. */
   void PathClipRegion(const IRECT& bounds = IRECT());
 
 private:
@@ -262,6 +263,7 @@ private:
   float mLastClickY = 0.f;
 
   std::unique_ptr<PopupMenuView> mPopup;
+  std::vector<cairo_matrix_t> mTransformStack;
 };
 
 namespace igraphics

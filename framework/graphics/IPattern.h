@@ -8,7 +8,7 @@ namespace iplug
 {
 
 enum class EPatternType { Solid, Linear, Radial, Sweep };
-enum class EPatternExtend { None, Pad, Reflect, Repeat };
+enum class EPatternExtend { NoExtend, Pad, Reflect, Repeat };
 
 /** One colour stop of a gradient at offset 0..1. */
 struct IColorStop
