@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -331,6 +332,12 @@ struct RecheckCase
   iplug::EditorWindowRects rects;
   std::vector<Size> requests;   // after both re-checks
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RecheckCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class EditorSizeRechecks : public EditorSizeMembers, public ::testing::WithParamInterface<RecheckCase>
 {
