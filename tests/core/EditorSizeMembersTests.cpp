@@ -121,6 +121,7 @@ TEST_F(EditorSizeMembers, ConstrainReplacesOtherSizesByTheFittedScale)
     {false, false, 1.0f, {4000, 4000}, false, {1200, 1200}},
     {false, false, 1.0f, {0, 0}, false, {800, 800}},         // fallback scale 1.0
     {false, false, 1.0f, {-10, 600}, false, {800, 800}},
+    {false, false, 1.0f, {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}, false, {1200, 1200}},
     {false, false, 1.5f, {902, 902}, true, {902, 902}},
     // Not a listed scale at 1.5, but the proportional scale 0.7525 reproduces it exactly.
     {false, false, 1.5f, {903, 903}, true, {903, 903}},
