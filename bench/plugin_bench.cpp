@@ -1,0 +1,194 @@
+// Cost of one whole process call (512 stereo frames at 48 kHz) through the bundle's VST 3
+// interface, per character, against the engine alone on the same material. The difference is the
+// plug-in's own road: parameter reads, buffer conversion, side-chain filter, fades and metering.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "HostModule.h"
+#include "HostedPlugin.h"
+#include "engine/CompressorEngine.h"
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+constexpr double kFs = 48000.0;
+constexpr int kBlock = 512;
+constexpr int kMaterialFrames = 1 << 16;
+
+// Loud programme material that keeps every character compressing and releasing.
+std::vector<double> LoudProgramme(int channelSeed)
+{
+  std::vector<double> out(kMaterialFrames);
+  std::mt19937 random(static_cast<unsigned>(channelSeed));
+  std::uniform_real_distribution<double> noise(-1.0, 1.0);
+  for (int n = 0; n < kMaterialFrames; ++n)
+  {
+    const double t = n / kFs;
+    const double swell = 0.55 + 0.4 * std::sin(2.0 * std::numbers::pi * 0.7 * t);
+    out[static_cast<size_t>(n)] = swell * (0.5 * std::sin(2.0 * std::numbers::pi * 110.0 * t + channelSeed) +
+                                           0.3 * std::sin(2.0 * std::numbers::pi * 1234.5 * t) + 0.15 * noise(random));
+  }
+  return out;
+}
+
+const std::vector<double>& Material(int channel)
+{
+  static const std::vector<double> left = LoudProgramme(1);
+  static const std::vector<double> right = LoudProgramme(2);
+  return channel == 0 ? left : right;
+}
+
+testhost::HostModule& Module()
+{
+  static testhost::HostModule module;
+  return module;
+}
+
+// One instance with prebuilt buffers and process data, so the timed loop is the process call only.
+template <typename Sample>
+struct PluginRig
+{
+  std::unique_ptr<testhost::HostedPlugin> plugin;
+  std::vector<std::vector<Sample>> in = std::vector<std::vector<Sample>>(2, std::vector<Sample>(kMaterialFrames));
+  std::vector<std::vector<Sample>> sc = std::vector<std::vector<Sample>>(2, std::vector<Sample>(kMaterialFrames));
+  std::vector<std::vector<Sample>> out = std::vector<std::vector<Sample>>(2, std::vector<Sample>(kBlock));
+  Sample* inPtrs[2] = {};
+  Sample* scPtrs[2] = {};
+  Sample* outPtrs[2] = {};
+  AudioBusBuffers inputs[2] = {};
+  AudioBusBuffers outputs[1] = {};
+  ProcessData data = {};
+  size_t position = 0;
+
+  PluginRig(int model, bool sidechainPath)
+  {
+    for (int c = 0; c < 2; ++c)
+      for (int n = 0; n < kMaterialFrames; ++n)
+      {
+        in[static_cast<size_t>(c)][static_cast<size_t>(n)] = static_cast<Sample>(Material(c)[static_cast<size_t>(n)]);
+        sc[static_cast<size_t>(c)][static_cast<size_t>(n)] = static_cast<Sample>(Material(1 - c)[static_cast<size_t>(n)]);
+      }
+    plugin = std::make_unique<testhost::HostedPlugin>(Module());
+    if (!plugin->IsValid())
+      return;
+    plugin->SetBusArrangement(2, sidechainPath ? 2 : 0, 2);
+    if (sidechainPath)
+      plugin->ActivateSidechain(true);
+    constexpr int32 sampleSize = sizeof(Sample) == 8 ? kSample64 : kSample32;
+    plugin->Start(kFs, kBlock, sampleSize);
+
+    IEditController* controller = plugin->Controller();
+    controller->setParamNormalized(13 /* Compressor Type */, model / 3.0);
+    if (sidechainPath)
+    {
+      controller->setParamNormalized(25 /* External Sidechain */, 1.0);
+      controller->setParamNormalized(26 /* Sidechain HPF */, 1.0);
+    }
+
+    inputs[0].numChannels = 2;
+    inputs[1].numChannels = sidechainPath ? 2 : 0;
+    outputs[0].numChannels = 2;
+    for (int c = 0; c < 2; ++c)
+      outPtrs[c] = out[static_cast<size_t>(c)].data();
+    SetBuffers(inputs[0], inPtrs);
+    SetBuffers(inputs[1], scPtrs);
+    SetBuffers(outputs[0], outPtrs);
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = sampleSize;
+    data.numSamples = kBlock;
+    data.numInputs = sidechainPath ? 2 : 1;
+    data.numOutputs = 1;
+    data.inputs = inputs;
+    data.outputs = outputs;
+  }
+
+  static void SetBuffers(AudioBusBuffers& bus, Sample** pointers)
+  {
+    if constexpr (sizeof(Sample) == 8)
+      bus.channelBuffers64 = pointers;
+    else
+      bus.channelBuffers32 = pointers;
+  }
+
+  bool Valid() const { return plugin && plugin->IsValid(); }
+
+  Sample Block()
+  {
+    for (int c = 0; c < 2; ++c)
+    {
+      inPtrs[c] = in[static_cast<size_t>(c)].data() + position;
+      scPtrs[c] = sc[static_cast<size_t>(c)].data() + position;
+    }
+    position = (position + kBlock) % kMaterialFrames;
+    plugin->Processor()->process(data);
+    return out[0][0] + out[1][kBlock - 1];
+  }
+};
+
+void Report(benchmark::State& state)
+{
+  state.SetItemsProcessed(state.iterations() * kBlock);
+  state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                      benchmark::Counter::OneK::kIs1000);
+  state.counters["realtime_x"] =
+    benchmark::Counter(static_cast<double>(state.iterations()) * kBlock / kFs, benchmark::Counter::kIsRate);
+}
+
+// The baseline: the engine alone, its main input as the detector, same block and material.
+void BM_EngineOnly(benchmark::State& state)
+{
+  const int model = static_cast<int>(state.range(0));
+  CompressorEngine engine;
+  CleanParams clean;
+  FetParams fet;
+  VcaParams vca;
+  engine.Reset(kFs);
+  std::vector<double> outL(kBlock), outR(kBlock);
+  size_t position = 0;
+  auto block = [&] {
+    engine.PrepareBlock(clean, model, 28.0, fet, vca);
+    const double* l = Material(0).data() + position;
+    const double* r = Material(1).data() + position;
+    for (int n = 0; n < kBlock; ++n)
+      engine.ProcessSample(l[n], r[n], true, outL[static_cast<size_t>(n)], outR[static_cast<size_t>(n)]);
+    position = (position + kBlock) % kMaterialFrames;
+    return outL[0] + outR[kBlock - 1];
+  };
+  for (int i = 0; i < 200; ++i)
+    block();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(block());
+  Report(state);
+}
+
+template <typename Sample, bool kSidechainPath>
+void BM_PluginProcess(benchmark::State& state)
+{
+  const int model = static_cast<int>(state.range(0));
+  PluginRig<Sample> rig(model, kSidechainPath);
+  if (!rig.Valid())
+  {
+    state.SkipWithError("the bundle did not load");
+    return;
+  }
+  for (int i = 0; i < 200; ++i)
+    rig.Block();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(rig.Block());
+  Report(state);
+}
+} // namespace
+
+BENCHMARK(BM_EngineOnly)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK_TEMPLATE(BM_PluginProcess, double, false)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK_TEMPLATE(BM_PluginProcess, float, false)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK_TEMPLATE(BM_PluginProcess, double, true)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK_MAIN();
