@@ -32,6 +32,13 @@ constexpr VcaRatioRow kVcaRatios[3] = {
   {10.0, 2.0, 2.0},  // "10:1"
 };
 
+// ln(1 + y) for y >= 0. log1p is several times dearer than log, and log(1 + y) is as good once y
+// is not small; below that, where the curves cancel to order y^2, log1p keeps them exact.
+inline double LnOnePlus(double y)
+{
+  return y > 1e-3 ? std::log(1.0 + y) : std::log1p(y);
+}
+
 // Quadratic knee of width w centred on o = 0.
 double Knee(double over, double width)
 {
@@ -68,7 +75,7 @@ double OptoCurveGainReductionDb(double levelDb, double peakReductionPercent)
     return 0.0;
   const double threshold = 6.0 - 0.72 * std::min(peakReductionPercent, 100.0);
   const double c = std::max(levelDb - threshold, 0.0);
-  return std::min(0.76 * (c - 5.0 * std::log1p(c / 5.0)), 40.0);
+  return std::min(0.76 * (c - 5.0 * LnOnePlus(c / 5.0)), 40.0);
 }
 
 double FetGainComputerDb(double levelDb, int ratioIndex)
@@ -77,7 +84,7 @@ double FetGainComputerDb(double levelDb, int ratioIndex)
   const FetRatioRow& row = kFetRatios[i];
   const double y = Knee(levelDb - row.thresholdDb, 6.0 / row.ratio);
   if (i == 4)
-    return 8.0 * (y - 2.0 * std::log1p(y / 2.0)) + 11.0 * y;
+    return 8.0 * (y - 2.0 * LnOnePlus(y / 2.0)) + 11.0 * y;
   return (row.ratio - 1.0) * y;
 }
 
