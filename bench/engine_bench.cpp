@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ostream>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -69,13 +70,39 @@ struct Fixture
 void Report(benchmark::State& state, int framesPerIteration)
 {
   state.SetItemsProcessed(state.iterations() * framesPerIteration);
-  state.counters["ns_per_frame"] = benchmark::Counter(
-    static_cast<double>(state.iterations()) * framesPerIteration,
-    benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
-  // Scaled below to nanoseconds; the real-time factor is frames per second over 48000.
-  state.counters["realtime_x"] = benchmark::Counter(
-    static_cast<double>(state.iterations()) * framesPerIteration / kFs, benchmark::Counter::kIsRate);
+  state.counters["frames"] = framesPerIteration;
 }
+
+// Prints nanoseconds per stereo frame and the real-time factor at 48 kHz under every result.
+class FrameReporter : public benchmark::ConsoleReporter
+{
+public:
+  void ReportRuns(const std::vector<Run>& runs) override
+  {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+    {
+      const auto frames = run.counters.find("frames");
+      if (frames == run.counters.end() || frames->second.value <= 0.0)
+        continue;
+      const double ns = run.GetAdjustedCPUTime() * NanosecondsPer(run.time_unit) / frames->second.value;
+      GetOutputStream() << "    " << run.benchmark_name() << ": " << ns << " ns per stereo frame, "
+                        << 1e9 / (ns * kFs) << " x real time at 48 kHz\n";
+    }
+  }
+
+private:
+  static double NanosecondsPer(benchmark::TimeUnit unit)
+  {
+    switch (unit)
+    {
+      case benchmark::kSecond: return 1e9;
+      case benchmark::kMillisecond: return 1e6;
+      case benchmark::kMicrosecond: return 1e3;
+      default: return 1.0;
+    }
+  }
+};
 
 void BM_Character(benchmark::State& state)
 {
@@ -125,4 +152,11 @@ void BM_SilenceAfterLoud(benchmark::State& state)
 BENCHMARK(BM_Character)->DenseRange(0, 3)->ArgName("model");
 BENCHMARK(BM_ThreeWayCrossFade);
 BENCHMARK(BM_SilenceAfterLoud)->DenseRange(0, 3)->ArgName("model");
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  FrameReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
