@@ -113,28 +113,28 @@ TEST(SaturationStage, MatchesThePlainFormulas)
   std::uniform_real_distribution<double> noise(-1.0, 1.0);
   for (const bool baseline : {false, true})
   {
-  for (const SaturationVoicing* voicing : voicings)
-  {
-    SaturationStage stage;
-    if (baseline)
-      stage.UseBaselineKernel();
-    PlainSaturationStage plain;
-    stage.Prepare(kFs, 6500.0);
-    plain.Prepare(kFs, 6500.0);
-    double worst = 0.0;
-    for (int n = 0; n < 20000; ++n)
+    for (const SaturationVoicing* voicing : voicings)
     {
-      // Loud and quiet passages, a gain reduction sweeping across the amount range.
-      const double level = (n / 2000) % 2 == 0 ? 0.9 : 0.01;
-      const double x = level * noise(random);
-      const double gain = 0.3 + 0.7 * std::fabs(std::sin(n * 1e-3));
-      const double gr = 12.0 * std::fabs(std::sin(n * 3e-4));
-      const double a = stage.Process(x, gain, 1.4, gr, *voicing);
-      const double b = plain.Process(x, gain, 1.4, gr, *voicing);
-      worst = std::max(worst, std::fabs(a - b) / std::max(std::fabs(b), 1e-3));
+      SaturationStage stage;
+      if (baseline)
+        stage.UseBaselineKernel();
+      PlainSaturationStage plain;
+      stage.Prepare(kFs, 6500.0);
+      plain.Prepare(kFs, 6500.0);
+      double worst = 0.0;
+      for (int n = 0; n < 20000; ++n)
+      {
+        // Loud and quiet passages, a gain reduction sweeping across the amount range.
+        const double level = (n / 2000) % 2 == 0 ? 0.9 : 0.01;
+        const double x = level * noise(random);
+        const double gain = 0.3 + 0.7 * std::fabs(std::sin(n * 1e-3));
+        const double gr = 12.0 * std::fabs(std::sin(n * 3e-4));
+        const double a = stage.Process(x, gain, 1.4, gr, *voicing);
+        const double b = plain.Process(x, gain, 1.4, gr, *voicing);
+        worst = std::max(worst, std::fabs(a - b) / std::max(std::fabs(b), 1e-3));
+      }
+      EXPECT_LT(worst, 1e-9) << (baseline ? "baseline kernel" : "best kernel");
     }
-    EXPECT_LT(worst, 1e-9) << (baseline ? "baseline kernel" : "best kernel");
-  }
   }
 }
 
