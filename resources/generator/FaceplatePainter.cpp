@@ -1,0 +1,623 @@
+#include "FaceplatePainter.h"
+
+#include "ArtworkTexts.h"
+#include "editor/LayoutGeometry.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace talvern::artwork {
+
+namespace {
+
+using namespace palette;
+
+// Rectangles of the live displays and controls that the faceplate frames; they are the ones the
+// editor's displays and controls draw into.
+struct ViewGeometry
+{
+  double width, height;
+  Box titleArea;
+  Box languageBox;
+  Box sizeBox, sizeLabel;
+  Box transferPanel, transferPlot, rangeToggle;
+  double settingsLabelX;
+  Box grPanel;
+  double grColumnL, grColumnR, grTop, grPixelsPerDb;
+  Box grReadout;
+  Box levelPanel;
+  double levelOrigins[4];
+  double levelTop0Db, levelPixelsPerDb;
+  double gainZoneX[2];
+  Box levelReadouts[2];
+  Box knobPanels[2];
+  Box kneeBox;
+  Box characterBox;
+  Box characterLabel;
+  Box characterSubtitle;
+  Box brand;
+};
+
+ViewGeometry MakeGeometry(bool edu)
+{
+  ViewGeometry g{};
+  if (edu)
+  {
+    g.width = 1280;
+    g.height = 744;
+    g.titleArea = {28, 25, 470, 63};
+    g.languageBox = {482, 29, 558, 59};
+    g.sizeBox = {735, 25, 883, 63};
+    g.sizeLabel = {746, 25, 800, 63};
+    g.transferPanel = {738, 88, 1090, 522};
+    g.transferPlot = {776, 177, 1061, 466};
+    g.rangeToggle = {998, 110, 1082, 136};
+    g.settingsLabelX = 994;
+    g.grPanel = {660, 88, 730, 522};
+    g.grColumnL = 683;
+    g.grColumnR = 701;
+    g.grTop = 171;
+    g.grPixelsPerDb = 98.0 * 3.0 / 18.0;
+    g.grReadout = {666, 488, 718, 514};
+    g.levelPanel = {1098, 88, 1252, 522};
+    g.levelOrigins[0] = 1117;
+    g.levelOrigins[1] = 1141;
+    g.levelOrigins[2] = 1205;
+    g.levelOrigins[3] = 1229;
+    g.levelTop0Db = 178;
+    g.levelPixelsPerDb = 98.0 * 3.0 / 60.0;
+    g.gainZoneX[0] = 1137.5;
+    g.gainZoneX[1] = 1225.5;
+    g.levelReadouts[0] = {1112, 142, 1163, 166};
+    g.levelReadouts[1] = {1200, 142, 1251, 166};
+    g.knobPanels[0] = {16, 527, 940, 692};
+    g.knobPanels[1] = {0, 0, 0, 0};
+    g.kneeBox = {147, 589, 208, 610};
+    g.characterBox = {963, 579, 1233, 626};
+    g.characterLabel = {964, 540, 1233, 566};
+    g.characterSubtitle = {966, 630, 1233, 681};
+    g.brand = {1085, 701, 1245, 733};
+  }
+  else
+  {
+    g.width = 800;
+    g.height = 800;
+    g.titleArea = {24, 25, 322, 63};
+    g.languageBox = {332, 29, 391, 59};
+    g.sizeBox = {550, 25, 654, 63};
+    g.sizeLabel = {557, 25, 592, 63};
+    g.transferPanel = {12, 88, 552, 586};
+    g.transferPlot = {79, 165, 481, 567};
+    g.rangeToggle = {425, 110, 509, 136};
+    g.settingsLabelX = 467;
+    g.grPanel = {560, 88, 616, 606};
+    g.grColumnL = 575;
+    g.grColumnR = 593;
+    g.grTop = 171;
+    g.grPixelsPerDb = 98.0 * 4.0 / 18.0;
+    g.grReadout = {563, 581, 605, 605};
+    g.levelPanel = {622, 88, 774, 606};
+    g.levelOrigins[0] = 634;
+    g.levelOrigins[1] = 658;
+    g.levelOrigins[2] = 722;
+    g.levelOrigins[3] = 746;
+    g.levelTop0Db = 180;
+    g.levelPixelsPerDb = 98.0 * 4.0 / 60.0;
+    g.gainZoneX[0] = 654.5;
+    g.gainZoneX[1] = 742.5;
+    g.levelReadouts[0] = {629, 142, 680, 166};
+    g.levelReadouts[1] = {717, 142, 768, 166};
+    g.knobPanels[0] = {8, 592, 556, 756};
+    g.knobPanels[1] = {564, 610, 792, 756};
+    g.kneeBox = {109, 655, 168, 676};
+    g.characterBox = {184, 763, 350, 789};
+    g.characterLabel = {16, 763, 176, 789};
+    g.characterSubtitle = {362, 763, 642, 789};
+    g.brand = {629, 760, 779, 792};
+  }
+  return g;
+}
+
+Box ToBox(const iplug::IRECT& r)
+{
+  return {r.L, r.T, r.R, r.B};
+}
+
+/// "−12": a typographic minus for the scales, never the locale's.
+std::string DbLabel(int value)
+{
+  if (value < 0)
+    return "\xE2\x88\x92" + std::to_string(-value);
+  return std::to_string(value);
+}
+
+TextStyle WithColour(TextStyle style, const Rgba& c)
+{
+  style.colour = c;
+  return style;
+}
+
+struct KnobLabels
+{
+  Phrase slots[6];
+};
+
+KnobLabels LabelsOf(ECharacter character)
+{
+  using namespace texts;
+  switch (character)
+  {
+  case kCharacterOpto: return {{kPeakReduction, kRatio, kAttack, kRelease, kGain, kMix}};
+  case kCharacterFet: return {{kDrive, kRatio, kAttack, kRelease, kMakeup, kMix}};
+  case kCharacterVca: return {{kThreshold, kRatio, kAttack, kRelease, kMakeup, kMix}};
+  default: return {{kThreshold, kRatio, kAttack, kRelease, kMakeup, kMix}};
+  }
+}
+
+const char* NameOf(ECharacter character)
+{
+  switch (character)
+  {
+  case kCharacterOpto: return "OPTO";
+  case kCharacterFet: return "FET";
+  case kCharacterVca: return "VCA";
+  default: return "CLEAN";
+  }
+}
+
+const Phrase& KindOf(ECharacter character)
+{
+  switch (character)
+  {
+  case kCharacterOpto: return texts::kOptoKind;
+  case kCharacterFet: return texts::kFetKind;
+  case kCharacterVca: return texts::kVcaKind;
+  default: return texts::kCleanKind;
+  }
+}
+
+void PaintHeader(const PaintContext& ctx, const ViewGeometry& g)
+{
+  cairo_t* cr = ctx.cr;
+  const auto& text = ctx.Text();
+  PaintPanel(cr, {8, 8, g.width - 8, 80}, 9);
+
+  // Product name and what it is.
+  const bool edu = g.width > 1000;
+  const TextStyle title{EWeight::kBold, edu ? 20.0 : 18.0, kOffWhite, 3.0};
+  const double titleWidth = text.Width(texts::kProduct.In(ctx.french), title);
+  FillCircle(cr, g.titleArea.l + 6, g.titleArea.MidY(), 5, kGold);
+  FillCircle(cr, g.titleArea.l + 6, g.titleArea.MidY(), 2.2, kDark);
+  if (edu)
+  {
+    const Box nameBox{g.titleArea.l + 18, g.titleArea.t, g.titleArea.l + 18 + titleWidth, g.titleArea.b};
+    text.Label(cr, texts::kProduct.In(ctx.french), title, nameBox, EAlign::kLeft);
+    text.Label(cr, texts::kProductTagline.In(ctx.french), type::kSmallCaps,
+               {nameBox.r + 14, g.titleArea.t, g.titleArea.r, g.titleArea.b}, EAlign::kLeft);
+  }
+  else
+  {
+    // Narrow header: the tagline goes under the name.
+    text.Label(cr, texts::kProduct.In(ctx.french), title, {g.titleArea.l + 18, 27, g.titleArea.r, 47}, EAlign::kLeft);
+    text.Label(cr, texts::kProductTagline.In(ctx.french), type::kTinyCaps, {g.titleArea.l + 18, 49, g.titleArea.r, 61},
+               EAlign::kLeft);
+  }
+
+  // Language menu box: the current language's code and a chevron.
+  PaintInset(cr, g.languageBox, 7);
+  const TextStyle code{EWeight::kSemiBold, 11, kOffWhite, 1.0};
+  text.Label(cr, texts::kLanguageCode.In(ctx.french), code,
+             {g.languageBox.l + 10, g.languageBox.t, g.languageBox.r - 20, g.languageBox.b}, EAlign::kLeft);
+  Chevron(cr, g.languageBox.r - 13, g.languageBox.MidY(), 3.5, 0, kGreyBlue, 1.4);
+
+  // Size menu box: the percentage is drawn live in the middle.
+  PaintInset(cr, g.sizeBox, 8);
+  const TextStyle sizeLabel = ctx.french || g.width < 1000 ? type::kTinyCaps : type::kSmallCaps;
+  text.Label(cr, texts::kSize.In(ctx.french), sizeLabel, g.sizeLabel, EAlign::kLeft);
+  Chevron(cr, g.sizeBox.r - 12, g.sizeBox.MidY(), 3.5, 0, kGreyBlue, 1.4);
+}
+
+void PaintHistoryPanel(const PaintContext& ctx)
+{
+  cairo_t* cr = ctx.cr;
+  const auto& text = ctx.Text();
+  const Box panel{16, 88, 652, 522};
+  PaintPanel(cr, panel, 8);
+  text.Label(cr, texts::kHistoryTitle.In(ctx.french), type::kPanelTitle, {32, 100, 520, 120}, EAlign::kLeft);
+
+  // The plot: time 59..630 (newest at the right), gain reduction 0 dB at 179 to 18 dB at 464.
+  const Box well{56, 176, 634, 467};
+  FillRoundRect(cr, well, 4, Rgba{10, 14, 19});
+  StrokeRoundRect(cr, well, 4, kSlateSoft);
+
+  const TextStyle scale = type::kScale;
+  text.Label(cr, "dB", WithColour(scale, kGreyBlueDim), {20, 158, 51, 170}, EAlign::kRight);
+  for (int db = 0; db <= 18; db += 3)
+  {
+    const double y = 179 + db / 18.0 * 285.0;
+    HLine(cr, 50, 55, std::round(y) + 0.5, kSlate);
+    if (db % 6 == 0)
+      text.Label(cr, DbLabel(-db), scale, {18, y - 6, 47, y + 6}, EAlign::kRight);
+  }
+  for (int s = 0; s <= 3; ++s)
+  {
+    const double x = 630 - s / 3.0 * 571.0;
+    VLine(cr, std::round(x) + 0.5, 468, 473, kSlate);
+    const std::string label = std::to_string(s) + " " + texts::kSeconds.In(ctx.french);
+    text.Label(cr, s == 0 ? "0" : ("\xE2\x88\x92" + label), scale, {x - 24, 474, x + 24, 486}, EAlign::kCentre);
+  }
+
+  // Legend of the four traces.
+  struct Item
+  {
+    const Phrase* label;
+    Rgba colour;
+    bool bar;
+  };
+  const Item items[] = {{&texts::kLegendSource, Rgba{172, 194, 211}, true},
+                        {&texts::kLegendSteady, kGold, false},
+                        {&texts::kLegendCompression, kAttackBlue, false},
+                        {&texts::kLegendRelease, kTeal, false}};
+  double x = 59;
+  for (const auto& item : items)
+  {
+    const double y = 508.5;
+    if (item.bar)
+    {
+      for (int i = 0; i < 7; ++i)
+      {
+        const double h = 3 + 4 * std::fabs(std::sin(i * 1.3));
+        FillRoundRect(cr, {x + i * 2.0, y - h, x + i * 2.0 + 1.1, y + h}, 0.3, item.colour.WithAlpha(150));
+      }
+    }
+    else
+    {
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + 14, y);
+      SetColour(cr, item.colour);
+      cairo_set_line_width(cr, 2.4);
+      cairo_stroke(cr);
+    }
+    const char* word = item.label->In(ctx.french);
+    const double w = text.Width(word, type::kTinyCaps);
+    text.Label(cr, word, type::kTinyCaps, {x + 20, y - 6, x + 20 + w, y + 6}, EAlign::kLeft);
+    x += 20 + w + 22;
+  }
+  if (x > 500)
+    text.Fail("the history legend runs into the peak read-out");
+
+  // Recent peak of gain reduction, drawn live in red glyphs centred at x 597 from y 500.
+  const Box readout{552, 496, 642, 521};
+  PaintInset(cr, readout, 6);
+  text.Label(cr, texts::kPeakGr.In(ctx.french), type::kTinyCaps, {500, 496, 546, 521}, EAlign::kRight);
+}
+
+void PaintGrMeter(const PaintContext& ctx, const ViewGeometry& g)
+{
+  cairo_t* cr = ctx.cr;
+  const auto& text = ctx.Text();
+  PaintPanel(cr, g.grPanel, 8);
+  const double cx = (g.grColumnL + g.grColumnR) * 0.5;
+  // The hover zone of the information card covers this label.
+  text.Label(cr, "GR", TextStyle{EWeight::kSemiBold, 12.5, kOffWhite, 1.5}, {cx - 20, 104, cx + 20, 122});
+  text.Label(cr, "dB", WithColour(type::kScale, kGreyBlueDim), {cx - 20, 124, cx + 20, 136});
+
+  const double yEnd = g.grTop + 18 * g.grPixelsPerDb;
+  const Box well{g.grColumnL - 3, g.grTop - 3, g.grColumnR + 3, yEnd + 3};
+  FillRoundRect(cr, well, 3, Rgba{8, 11, 15});
+  StrokeRoundRect(cr, well, 3, kSlateSoft);
+
+  // Zones beside the column: acceptable up to 6 dB, pushing beyond it.
+  const double zoneL = g.grColumnL - 8, zoneR = g.grColumnL - 5;
+  const double y6 = g.grTop + 6 * g.grPixelsPerDb;
+  FillRoundRect(cr, {zoneL, g.grTop, zoneR, y6 - 1}, 1, kZoneGreen);
+  cairo_pattern_t* push = cairo_pattern_create_linear(0, y6, 0, yEnd);
+  cairo_pattern_add_color_stop_rgb(push, 0, kZoneAmber.r / 255.0, kZoneAmber.g / 255.0, kZoneAmber.b / 255.0);
+  cairo_pattern_add_color_stop_rgb(push, 1, kZoneRed.r / 255.0, kZoneRed.g / 255.0, kZoneRed.b / 255.0);
+  PathRoundRect(cr, {zoneL, y6 + 1, zoneR, yEnd}, 1);
+  cairo_set_source(cr, push);
+  cairo_fill(cr);
+  cairo_pattern_destroy(push);
+
+  for (int db = 0; db <= 18; db += 3)
+  {
+    const double y = g.grTop + db * g.grPixelsPerDb;
+    HLine(cr, g.grColumnR + 4, g.grColumnR + 7, std::round(y) + 0.5, kSlate);
+    text.Label(cr, std::to_string(db), type::kScale, {g.grColumnR + 8, y - 6, g.grPanel.r - 2, y + 6},
+               EAlign::kLeft);
+  }
+  PaintInset(cr, g.grReadout, 6);
+}
+
+void PaintTransferPanel(const PaintContext& ctx, const ViewGeometry& g, bool wide)
+{
+  cairo_t* cr = ctx.cr;
+  const auto& text = ctx.Text();
+  PaintPanel(cr, g.transferPanel, 8);
+  const double left = g.transferPanel.l + 16;
+  text.Label(cr, texts::kTransferTitle.In(ctx.french), type::kPanelTitle, {left, 113, g.rangeToggle.l - 8, 133},
+             EAlign::kLeft);
+  text.Label(cr, texts::kTransferAxes.In(ctx.french), WithColour(type::kScale, kGreyBlueDim),
+             {left, 144, g.settingsLabelX - 60, 156}, EAlign::kLeft);
+
+  // Range switch: 30 dB on the left, 60 dB on the right; the selected half is lit.
+  const Box& t = g.rangeToggle;
+  PaintInset(cr, t, 6);
+  const Box halves[2] = {{t.l, t.t, t.MidX(), t.b}, {t.MidX(), t.t, t.r, t.b}};
+  const int selected = wide ? 1 : 0;
+  FillRoundRect(cr, halves[selected].Inset(2.5), 4, Rgba{245, 166, 35, 30});
+  StrokeRoundRect(cr, halves[selected].Inset(2.5), 4, Rgba{245, 166, 35, 150});
+  const char* words[2] = {"30 dB", "60 dB"};
+  for (int i = 0; i < 2; ++i)
+    text.Label(cr, words[i], TextStyle{EWeight::kSemiBold, 9.5, i == selected ? kGold : kGreyBlueDim, 0.3},
+               halves[i]);
+
+  const Box& p = g.transferPlot;
+  const Box well = p.Inset(-3);
+  FillRoundRect(cr, well, 4, Rgba{10, 14, 19});
+  StrokeRoundRect(cr, well, 4, kSlateSoft);
+
+  const int span = wide ? 60 : 30;
+  const int step = wide ? 10 : 5;
+  for (int e = 0; e <= span; e += step)
+  {
+    const double u = double(span - e) / span; // e is dB below 0
+    const double x = p.l + p.W() * u;
+    const double y = p.b - p.H() * u;
+    HLine(cr, well.l - 5, well.l - 1, std::round(y) + 0.5, kSlate);
+    VLine(cr, std::round(x) + 0.5, well.b + 1, well.b + 5, kSlate);
+    text.Label(cr, DbLabel(-e), type::kScale, {well.l - 40, y - 6, well.l - 7, y + 6}, EAlign::kRight);
+    text.Label(cr, DbLabel(-e), type::kScale, {x - 20, well.b + 7, x + 20, well.b + 19}, EAlign::kCentre);
+  }
+}
+
+void PaintLevelMeters(const PaintContext& ctx, const ViewGeometry& g)
+{
+  cairo_t* cr = ctx.cr;
+  const auto& text = ctx.Text();
+  PaintPanel(cr, g.levelPanel, 8);
+
+  const Phrase* names[2] = {&texts::kLevelIn, &texts::kLevelOut};
+  for (int pair = 0; pair < 2; ++pair)
+  {
+    const double zx = g.gainZoneX[pair];
+    text.Label(cr, names[pair]->In(ctx.french), type::kTinyCaps, {zx - 30, 96, zx + 30, 112});
+    // Seat of the small gain dial drawn live at (zx, 129).
+    FillCircle(cr, zx, 129, 10.5, kWell);
+    StrokeCircle(cr, zx, 129, 10.5, kSlateSoft, 1);
+    PaintInset(cr, g.levelReadouts[pair], 6);
+
+    const double x0 = g.levelOrigins[pair * 2], x1 = g.levelOrigins[pair * 2 + 1];
+    const double bottom = g.levelTop0Db + 60 * g.levelPixelsPerDb;
+    const Box well{x0 - 1, g.levelTop0Db - 3, x1 + 18, bottom + 3};
+    FillRoundRect(cr, well, 3, Rgba{8, 11, 15});
+    StrokeRoundRect(cr, well, 3, kSlateSoft);
+    text.Label(cr, "L", type::kTinyCaps, {x0 + 2, bottom + 8, x0 + 15, bottom + 20});
+    text.Label(cr, "R", type::kTinyCaps, {x1 + 2, bottom + 8, x1 + 15, bottom + 20});
+  }
+
+  // dBFS scale between the pairs: marks every 6 dB, numbers every 12 dB.
+  const double scaleL = g.levelOrigins[1] + 18, scaleR = g.levelOrigins[2] - 1;
+  const double cx = (scaleL + scaleR) * 0.5;
+  for (int db = 0; db <= 60; db += 6)
+  {
+    const double y = g.levelTop0Db + db * g.levelPixelsPerDb;
+    const double yy = std::round(y) + 0.5;
+    const double len = db % 12 == 0 ? 4 : 2.5;
+    HLine(cr, scaleL + 1, scaleL + 1 + len, yy, kSlate);
+    HLine(cr, scaleR - 1 - len, scaleR - 1, yy, kSlate);
+    if (db % 12 == 0)
+      text.Label(cr, DbLabel(-db), type::kScale, {cx - 14, y - 6, cx + 14, y + 6});
+  }
+  const double bottom = g.levelTop0Db + 60 * g.levelPixelsPerDb;
+  text.Label(cr, "dBFS", WithColour(type::kScale, kGreyBlueDim), {cx - 16, bottom + 8, cx + 16, bottom + 20});
+}
+
+void PaintKnobWell(cairo_t* cr, double cx, double cy, double radius)
+{
+  cairo_pattern_t* grad = cairo_pattern_create_radial(cx, cy - radius * 0.3, radius * 0.2, cx, cy, radius);
+  cairo_pattern_add_color_stop_rgb(grad, 0, 14 / 255.0, 19 / 255.0, 25 / 255.0);
+  cairo_pattern_add_color_stop_rgb(grad, 1, 8 / 255.0, 11 / 255.0, 15 / 255.0);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, cy, radius, 0, 2 * std::numbers::pi);
+  cairo_set_source(cr, grad);
+  cairo_fill(cr);
+  cairo_pattern_destroy(grad);
+  StrokeCircle(cr, cx, cy, radius - 0.5, kSlateSoft, 1);
+  // Scale dots from -135 to +135 degrees, outside the value arc and the zone ring.
+  for (int i = 0; i <= 10; ++i)
+  {
+    const double deg = -135 + 27 * i;
+    const double a = (deg - 90) * std::numbers::pi / 180.0;
+    const double r = radius + 3.5;
+    FillCircle(cr, cx + r * std::cos(a), cy + r * std::sin(a), i == 0 || i == 10 || i == 5 ? 1.1 : 0.8,
+               i == 0 || i == 10 || i == 5 ? kGreyBlueDim : kSlate);
+  }
+}
+
+void PaintKnobRow(const PaintContext& ctx, const ViewGeometry& g, const FaceplateSpec& spec)
+{
+  cairo_t* cr = ctx.cr;
+  const auto& text = ctx.Text();
+  const bool edu = spec.eduView;
+  PaintPanel(cr, g.knobPanels[0], 8);
+  if (!edu)
+    PaintPanel(cr, g.knobPanels[1], 8);
+
+  const KnobLabels labels = LabelsOf(spec.character);
+  for (int slot = 0; slot < 6; ++slot)
+  {
+    const Box knob = ToBox(GetKnobRect(slot, edu));
+    const bool wideRow = !edu && slot >= 4;
+    const double cx = wideRow ? knob.l + 27 : knob.MidX();
+    const double cy = wideRow ? knob.MidY() : knob.t + 41;
+    const double face = edu ? 80 : (slot < 4 ? 72 : 52);
+    PaintKnobWell(cr, cx, cy, face * 0.5 + (wideRow ? 2 : 4));
+
+    const Box readout = ToBox(GetValueReadoutRect(slot, edu));
+    PaintInset(cr, readout, 6);
+
+    const char* label = labels.slots[slot].In(ctx.french);
+    const double labelX = GetColumnCentreX(slot, edu);
+    if (wideRow)
+      text.Label(cr, label, type::kTinyCaps, {readout.l, knob.t + 1, readout.r, readout.t - 1});
+    else
+    {
+      const double baseline = edu ? 541 : 607;
+      const TextStyle style = type::kKnobLabel;
+      const double cap = text.CapHeight(style);
+      const double half = (edu ? 149 : 136) * 0.5 - 4;
+      text.Label(cr, label, style, {labelX - half, baseline - cap - 2, labelX + half, baseline + 2});
+    }
+  }
+
+  // Knee selector: hard on the left half, soft on the right; the live switch lights one half.
+  const Box& k = g.kneeBox;
+  PaintInset(cr, k, 4);
+  VLine(cr, std::round(k.MidX()) + 0.5, k.t + 4, k.b - 4, kSlateSoft);
+  const TextStyle half{EWeight::kSemiBold, 8.0, kGreyBlue, 0.5};
+  text.Label(cr, texts::kKneeHard.In(ctx.french), half, {k.l + 1, k.t, k.MidX() - 1, k.b});
+  text.Label(cr, texts::kKneeSoft.In(ctx.french), half, {k.MidX() + 1, k.t, k.r - 1, k.b});
+  text.Label(cr, texts::kKnee.In(ctx.french), type::kTinyCaps, {k.l - 6, k.t - 16, k.r + 6, k.t - 3});
+}
+
+void PaintCharacter(const PaintContext& ctx, const ViewGeometry& g, const FaceplateSpec& spec)
+{
+  cairo_t* cr = ctx.cr;
+  const auto& text = ctx.Text();
+  const bool edu = spec.eduView;
+  if (edu)
+    PaintPanel(cr, {948, 527, 1252, 692}, 8);
+  text.Label(cr, texts::kCharacter.In(ctx.french), type::kSmallCaps, g.characterLabel, EAlign::kLeft);
+
+  const Box& box = g.characterBox;
+  PaintInset(cr, box, 8);
+  // The menu's chevron is drawn live 15 px inside the right edge.
+  const TextStyle name{EWeight::kBold, edu ? 22.0 : 16.0, kGold, 2.0};
+  const double nameWidth = text.Width(NameOf(spec.character), name);
+  const Box nameBox{box.l + 16, box.t, box.l + 16 + nameWidth, box.b};
+  if (nameBox.r > box.r - 30)
+    text.Fail("the character's name runs into the menu chevron");
+  text.Label(cr, NameOf(spec.character), name, nameBox, EAlign::kLeft);
+
+  const Phrase& kind = KindOf(spec.character);
+  if (edu)
+  {
+    const Box& sub = g.characterSubtitle;
+    text.Label(cr, kind.In(ctx.french), TextStyle{EWeight::kMedium, 12.5, kOffWhite, 0}, {sub.l, sub.t, sub.r, sub.t + 18},
+               EAlign::kLeft);
+    const Phrase& second = spec.character == kCharacterClean ? texts::kCleanLine : texts::kCardHint;
+    text.Label(cr, second.In(ctx.french), type::kBodyDim, {sub.l, sub.t + 22, sub.r, sub.t + 40}, EAlign::kLeft);
+    if (spec.character != kCharacterClean)
+      Chevron(cr, sub.l + 6 + text.Width(second.In(ctx.french), type::kBodyDim) + 4, sub.t + 31, 3, -90,
+              kGreyBlueDim, 1.3);
+  }
+  else
+    text.Label(cr, kind.In(ctx.french), TextStyle{EWeight::kMedium, 11.5, kGreyBlue, 0}, g.characterSubtitle,
+               EAlign::kLeft);
+}
+
+void PaintBrandMark(cairo_t* cr, double cx, double cy, double r)
+{
+  StrokeCircle(cr, cx, cy, r, kGreyBlue, 1.3);
+  // A stylised T over a Q's tail: the brand's mark.
+  Line(cr, cx - r * 0.45, cy - r * 0.35, cx + r * 0.45, cy - r * 0.35, kGreyBlue, 1.4);
+  Line(cr, cx, cy - r * 0.35, cx, cy + r * 0.45, kGreyBlue, 1.4);
+  Line(cr, cx + r * 0.45, cy + r * 0.45, cx + r * 0.95, cy + r * 0.95, kGold, 1.4);
+}
+
+void PaintFooter(const PaintContext& ctx, const ViewGeometry& g, bool edu)
+{
+  cairo_t* cr = ctx.cr;
+  const auto& text = ctx.Text();
+  if (edu)
+  {
+    // Advice strip: dot, icon, strip image and badges are live; the hover frame is (15, 703, 1081, 733).
+    PaintPanel(cr, {10, 698, 1082, 738}, 9);
+    text.Label(cr, texts::kLearn.In(ctx.french), TextStyle{EWeight::kSemiBold, 9.0, kGreyBlue, 1.0},
+               {1005, 708, 1068, 724});
+    // Brand.
+    PaintBrandMark(cr, g.brand.l + 16, g.brand.MidY(), 9);
+    text.Label(cr, texts::kBrand.In(ctx.french), TextStyle{EWeight::kSemiBold, 12, kGreyBlue, 3.2},
+               {g.brand.l + 32, g.brand.t, g.brand.r, g.brand.b}, EAlign::kLeft);
+  }
+  else
+  {
+    // The delta status appears live at (650, 763, 740, 789); the brand mark keeps clear of it.
+    PaintBrandMark(cr, 764, 776, 10);
+  }
+}
+
+} // namespace
+
+void PaintFaceplate(const PaintContext& ctx, const FaceplateSpec& spec)
+{
+  cairo_t* cr = ctx.cr;
+  const ViewGeometry g = MakeGeometry(spec.eduView);
+  SetColour(cr, kDark);
+  cairo_paint(cr);
+
+  PaintHeader(ctx, g);
+  if (spec.eduView)
+    PaintHistoryPanel(ctx);
+  PaintGrMeter(ctx, g);
+  PaintTransferPanel(ctx, g, spec.wideRange);
+  PaintLevelMeters(ctx, g);
+  PaintKnobRow(ctx, g, spec);
+  PaintCharacter(ctx, g, spec);
+  PaintFooter(ctx, g, spec.eduView);
+}
+
+void PaintExpertPanel(const PaintContext& ctx, bool eduView)
+{
+  cairo_t* cr = ctx.cr;
+  const auto& text = ctx.Text();
+  const double h = eduView ? 744 : 800;
+  SetColour(cr, kDark);
+  cairo_paint(cr);
+  // A seam against the faceplate.
+  VLine(cr, 0.5, 0, h, kSlateSoft);
+
+  PaintPanel(cr, {10, 8, 232, 80}, 9);
+  text.Label(cr, texts::kExpertTitle.In(ctx.french), TextStyle{EWeight::kSemiBold, 13, kOffWhite, 2.0},
+             {28, 26, 220, 44}, EAlign::kLeft);
+  text.Label(cr, texts::kExpertSubtitle.In(ctx.french), type::kBodyDim, {28, 48, 220, 64}, EAlign::kLeft);
+
+  PaintPanel(cr, {10, 88, 232, h - 10}, 9);
+  auto row = [&](int index) { return ToBox(kExpertRowRects[static_cast<size_t>(index)]); };
+
+  // Detector source: a two-segment switch whose outline is drawn live.
+  const Box source = row(0);
+  text.Label(cr, texts::kDetectorSource.In(ctx.french), type::kTinyCaps, {source.l, 104, source.r, 120},
+             EAlign::kLeft);
+  FillRoundRect(cr, source, 6, kWell);
+  const TextStyle segment{EWeight::kSemiBold, 9.5, kGreyBlue, 0.8};
+  text.Label(cr, texts::kInternal.In(ctx.french), segment, {source.l + 4, source.t, source.MidX() - 4, source.b});
+  text.Label(cr, texts::kExternal.In(ctx.french), segment, {source.MidX() + 4, source.t, source.r - 4, source.b});
+  VLine(cr, std::round(source.MidX()) + 0.5, source.t + 8, source.b - 8, kSlateSoft);
+
+  // Listen row: outline and lamp (18 px inside the right edge) are live.
+  const Box listen = row(1);
+  text.Label(cr, texts::kMonitor.In(ctx.french), type::kTinyCaps, {listen.l, 214, listen.r, 230}, EAlign::kLeft);
+  FillRoundRect(cr, listen, 5, kWell);
+  text.Label(cr, texts::kListen.In(ctx.french), segment, {listen.l + 12, listen.t, listen.r - 28, listen.b},
+             EAlign::kLeft);
+  text.Paragraph(cr, texts::kListenNote.In(ctx.french), TextStyle{EWeight::kRegular, 10.5, kGreyBlue, 0},
+                 {listen.l, 292, listen.r, 372}, 14.5);
+
+  const Box hpf = row(2);
+  text.Label(cr, texts::kDetectorFilter.In(ctx.french), type::kTinyCaps, {hpf.l, 375, hpf.r, 391}, EAlign::kLeft);
+  FillRoundRect(cr, hpf, 5, kWell);
+  text.Label(cr, texts::kHighPass.In(ctx.french), segment, {hpf.l + 12, hpf.t, hpf.r - 28, hpf.b}, EAlign::kLeft);
+
+  // Frequency knob: face centred at (123, 504), read-out box drawn live at (69, 559, 177, 586).
+  PaintKnobWell(cr, 123, 504, 50);
+  text.Label(cr, texts::kFrequency.In(ctx.french), type::kKnobLabel, {40, 596, 206, 612});
+  text.Label(cr, texts::kFrequencyRange.In(ctx.french), WithColour(type::kScale, kGreyBlueDim), {40, 614, 206, 626});
+  text.Paragraph(cr, texts::kFilterNote.In(ctx.french), TextStyle{EWeight::kRegular, 10.5, kGreyBlue, 0},
+                 {28, 644, 218, 724}, 14.5);
+}
+
+} // namespace talvern::artwork

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "PaintKit.h"
+#include "TextPainter.h"
+
+#include <cairo.h>
+
+namespace talvern::artwork {
+
+/// What every image painter receives: a cleared surface of the image's size, the text painter of
+/// the worker thread and the language.
+struct PaintContext
+{
+  cairo_t* cr = nullptr;
+  int width = 0;
+  int height = 0;
+  const TextPainter* text = nullptr;
+  bool french = false;
+
+  const TextPainter& Text() const { return *text; }
+};
+
+/// Type scale of the artwork (pixels at 100 %).
+namespace type {
+inline constexpr TextStyle kSmallCaps{EWeight::kSemiBold, 9.5, palette::kGreyBlue, 1.1};
+inline constexpr TextStyle kTinyCaps{EWeight::kSemiBold, 8.5, palette::kGreyBlue, 0.8};
+inline constexpr TextStyle kScale{EWeight::kMedium, 9.0, palette::kGreyBlue, 0.0};
+inline constexpr TextStyle kKnobLabel{EWeight::kSemiBold, 10.5, palette::kGreyBlue, 1.2};
+inline constexpr TextStyle kPanelTitle{EWeight::kSemiBold, 10.5, palette::kGreyBlue, 1.4};
+inline constexpr TextStyle kBody{EWeight::kRegular, 12.5, palette::kOffWhite, 0.0};
+inline constexpr TextStyle kBodyDim{EWeight::kRegular, 11.5, palette::kGreyBlue, 0.0};
+inline constexpr double kBodyLineHeight = 17.0;
+} // namespace type
+
+} // namespace talvern::artwork
