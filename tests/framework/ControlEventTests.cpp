@@ -114,9 +114,9 @@ TEST_F(ControlEventTest, NoDoubleClickAcrossControlsDistanceOrTime)
   };
   for (const Case& c : cases)
   {
+    std::vector<std::string> log; // outlives the controls, which log their destruction
     RecordingDelegate dlg;
     IGraphics g(dlg, 400, 300, 1.f);
-    std::vector<std::string> log;
     g.AttachControl(new RecordingControl(IRECT(10, 10, 110, 110), "low", log));
     g.AttachControl(new RecordingControl(IRECT(60, 60, 160, 160), "top", log));
     g.SetDoubleClickTime(c.seconds);
