@@ -215,15 +215,20 @@ bool GlxPresenter::Present(const unsigned char* pixels, int width, int height, i
   if (windowWidth <= 0 || windowHeight <= 0)
     return true;
 
+  const bool resized = windowWidth != mWindowWidth || windowHeight != mWindowHeight;
+  if (resized)
+  {
+    // The server must have applied the resize before GL sizes its buffers from the window.
+    XSync(mDisplay, False);
+    mWindowWidth = windowWidth;
+    mWindowHeight = windowHeight;
+  }
   ScopedCurrentContext current(mDisplay, mGlxWindow, static_cast<GLXContext>(mContext));
   if (!current.Ok())
     return false;
 
-  glViewport(0, 0, windowWidth, windowHeight);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-
-  if (pixels && width > 0 && height > 0 && stride >= width * 4)
+  const bool haveImage = pixels && width > 0 && height > 0 && stride >= width * 4;
+  if (haveImage)
   {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, mTexture);
@@ -240,19 +245,33 @@ bool GlxPresenter::Present(const unsigned char* pixels, int width, int height, i
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-
-    glUseProgram(mProgram);
-    glUniform2f(mScaleUniform, static_cast<float>(width) / static_cast<float>(windowWidth),
-                static_cast<float>(height) / static_cast<float>(windowHeight));
-    glBindVertexArray(mVertexArray);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindVertexArray(0);
-    glUseProgram(0);
     glBindTexture(GL_TEXTURE_2D, 0);
   }
 
-  const bool ok = glGetError() == GL_NO_ERROR;
-  glXSwapBuffers(mDisplay, mGlxWindow);
+  // Some drivers (Mesa's software ones) pick up a new window size only at a swap, so the first
+  // frame after a resize is drawn twice.
+  bool ok = true;
+  for (int pass = resized ? 2 : 1; pass > 0; --pass)
+  {
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (haveImage)
+    {
+      glUseProgram(mProgram);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, mTexture);
+      glUniform2f(mScaleUniform, static_cast<float>(width) / static_cast<float>(windowWidth),
+                  static_cast<float>(height) / static_cast<float>(windowHeight));
+      glBindVertexArray(mVertexArray);
+      glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+      glBindVertexArray(0);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glUseProgram(0);
+    }
+    ok = ok && glGetError() == GL_NO_ERROR;
+    glXSwapBuffers(mDisplay, mGlxWindow);
+  }
   return ok;
 }
 
@@ -286,6 +305,8 @@ void GlxPresenter::Destroy()
   mProgram = 0;
   mTextureWidth = 0;
   mTextureHeight = 0;
+  mWindowWidth = 0;
+  mWindowHeight = 0;
 }
 
 } // namespace iplug

@@ -47,6 +47,8 @@ private:
   int mScaleUniform = -1;
   int mTextureWidth = 0;
   int mTextureHeight = 0;
+  int mWindowWidth = 0;
+  int mWindowHeight = 0;
 };
 
 } // namespace iplug

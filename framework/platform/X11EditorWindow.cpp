@@ -6,6 +6,9 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "GlxPresenter.h"
 #include "KeyboardMapping.h"
@@ -27,6 +30,22 @@ void ReadModifiers(unsigned state, WindowEvent& event)
   event.alt = (state & Mod1Mask) != 0;
   event.left = (state & Button1Mask) != 0;
   event.right = (state & Button3Mask) != 0;
+}
+
+// A busy server can refuse a connection for a moment (EAGAIN on its socket's backlog); a few
+// quick retries keep the editor from failing to open for that.
+Display* OpenDisplay()
+{
+  for (int attempt = 0; attempt < 20; ++attempt)
+  {
+    errno = 0;
+    if (Display* display = XOpenDisplay(nullptr))
+      return display;
+    if (errno != EAGAIN)
+      return nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return nullptr;
 }
 
 bool ClientSizeOf(Display* display, Window window, int& width, int& height)
@@ -56,7 +75,7 @@ bool X11EditorWindow::Open(unsigned long parent, int width, int height, bool all
   Close();
   if (parent == 0)
     return false;
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = OpenDisplay();
   if (!display)
     return false;
   mDisplay = display;

@@ -162,6 +162,7 @@ bool PlugView::Open(unsigned long parent)
   }
   mAttached = true;
   mOpening = true;
+  mCheckSizeAfterOpen = true;
   // The native handle that the platform queries (WindowRects) understand.
   mGraphics->SetWindow(&mWindow);
   mGraphics->SetPlatform(this);
@@ -175,7 +176,6 @@ bool PlugView::Open(unsigned long parent)
   mOpening = false;
 
   StartRunLoop();
-  mCheckSizeAfterOpen = true;
   // First frame now: the host's first tick may be late or never come.
   DrainEvents();
   RenderFrame(true);
@@ -526,6 +526,7 @@ tresult PLUGIN_API PlugView::onSize(ViewRect* newSize)
     const int width = std::max(0, newSize->getWidth());
     const int height = std::max(0, newSize->getHeight());
     mWindow.Resize(width, height);
+    mCheckSizeAfterOpen = false; // the host has sized the view; the plug-in answers from here
     mInOnSize = true;
     try
     {
@@ -599,6 +600,7 @@ bool PlugView::RequestHostResize(int w, int h)
 {
   if (!mAttached || !mFrame || w <= 0 || h <= 0)
     return false;
+  mCheckSizeAfterOpen = false;
   if (mInOnSize || mOpening)
   {
     // Never resize the host's window from inside its own resize (or while it attaches us).
