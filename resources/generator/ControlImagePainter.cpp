@@ -98,7 +98,7 @@ void PaintDeltaProStatus(const PaintContext& ctx)
   FillRoundRect(ctx.cr, pill, pill.H() * 0.5, kTeal.WithAlpha(36));
   StrokeRoundRect(ctx.cr, pill, pill.H() * 0.5, kTeal.WithAlpha(190));
   FillCircle(ctx.cr, pill.l + 12, pill.MidY(), 3, kTeal);
-  ctx.Text().Label(ctx.cr, texts::kDeltaStatus.In(ctx.french), TextStyle{EWeight::kSemiBold, 8.5, kTeal, 0.9},
+  ctx.Text().Label(ctx.cr, texts::kDeltaStatus.In(ctx.french), TextStyle{EWeight::kSemiBold, 8.0, kTeal, 0.5},
                    {pill.l + 19, pill.t, pill.r - 6, pill.b});
 }
 

@@ -54,9 +54,13 @@ void PaintAdviceStrip(const PaintContext& ctx, const texts::AdviceText& advice)
   // Transparent: drawn inside the faceplate's advice panel. Badges may be drawn live from
   // x 753 of the strip onwards, so the sentence must end before them.
   const double cy = ctx.height * 0.5;
+  // Sentences start in one column whatever the label, so the strip does not jump as it changes.
   const double right = PaintLabelPill(ctx, advice.label.In(ctx.french), 1, cy);
+  constexpr double kSentenceX = 124;
+  if (right > kSentenceX - 8)
+    ctx.Text().Fail("the advice label runs into the sentence column");
   ctx.Text().Label(ctx.cr, advice.sentence.In(ctx.french), TextStyle{EWeight::kRegular, 12.5, kOffWhite, 0},
-                   {right + 12, 0, 745, double(ctx.height)}, EAlign::kLeft);
+                   {kSentenceX, 0, 745, double(ctx.height)}, EAlign::kLeft);
 }
 
 void PaintDetailPage(const PaintContext& ctx, const texts::DetailText& page)
@@ -69,7 +73,7 @@ void PaintDetailPage(const PaintContext& ctx, const texts::DetailText& page)
   text.Label(ctx.cr, page.subject.In(ctx.french), TextStyle{EWeight::kSemiBold, 13.5, kOffWhite, 0},
              {m, 34, ctx.width - m, 52}, EAlign::kLeft);
   text.Paragraph(ctx.cr, page.body.In(ctx.french), type::kBody, {m, 60, ctx.width - m, 124}, type::kBodyLineHeight);
-  text.Label(ctx.cr, texts::kDetailClose.In(ctx.french), TextStyle{EWeight::kRegular, 10.5, kGreyBlueDim, 0},
+  text.Label(ctx.cr, texts::kDetailClose.In(ctx.french), TextStyle{EWeight::kRegular, 11, kGreyBlue, 0},
              {m, 126, ctx.width - m, 140}, EAlign::kLeft);
 }
 
@@ -92,11 +96,11 @@ void PaintCharacterCard(const PaintContext& ctx, const texts::CharacterText& car
     const double lh = part == &card.what ? type::kBodyLineHeight : 16.0;
     const double h = text.ParagraphHeight(part->In(ctx.french), style, ctx.width - 2 * m, lh);
     text.Paragraph(ctx.cr, part->In(ctx.french), style, {m, top, ctx.width - m, top + h}, lh);
-    top += h + 6;
+    top += h + 8;
   }
   if (top > 188)
     text.Fail("the character card's text runs into its closing note");
-  text.Label(ctx.cr, texts::kCardClose.In(ctx.french), TextStyle{EWeight::kRegular, 10.5, kGreyBlueDim, 0},
+  text.Label(ctx.cr, texts::kCardClose.In(ctx.french), TextStyle{EWeight::kRegular, 11, kGreyBlue, 0},
              {m, 190, ctx.width - m, 204}, EAlign::kLeft);
 }
 

@@ -8,6 +8,8 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 
@@ -39,6 +41,17 @@ std::vector<void*> gRetiredLibraries;
 void ReleaseFtFace(void* face)
 {
   FT_Done_Face(static_cast<FT_Face>(face));
+}
+
+// A unit that belongs to the number before it, with its trailing punctuation.
+bool IsUnitWord(std::string_view word)
+{
+  while (!word.empty() && std::strchr(".,;:)", word.back()) != nullptr)
+    word.remove_suffix(1);
+  for (const char* unit : {"ms", "dB", "dBFS", "us", "Hz", "s", "%"})
+    if (word == unit)
+      return true;
+  return false;
 }
 
 std::string Quoted(std::string_view text)
@@ -244,17 +257,28 @@ std::vector<std::string> TextPainter::Wrap(std::string_view text, const TextStyl
       end = text.size();
     const std::string_view paragraph = text.substr(start, end - start);
 
-    std::string line;
+    // Words, with a unit kept on the line of its number ("450 ms" never breaks).
+    std::vector<std::string> words;
     size_t pos = 0;
     while (pos < paragraph.size())
     {
       size_t space = paragraph.find(' ', pos);
       if (space == std::string_view::npos)
         space = paragraph.size();
-      const std::string word(paragraph.substr(pos, space - pos));
+      std::string word(paragraph.substr(pos, space - pos));
       pos = space + 1;
       if (word.empty())
         continue;
+      if (!words.empty() && IsUnitWord(word) && !words.back().empty() &&
+          std::isdigit(static_cast<unsigned char>(words.back().back())))
+        words.back() += " " + word;
+      else
+        words.push_back(std::move(word));
+    }
+
+    std::string line;
+    for (const std::string& word : words)
+    {
       if (Width(word, style) > width + 0.01)
         Fail("the word " + Quoted(word) + " is wider than its box (" + std::to_string(width) + " px)");
       const std::string candidate = line.empty() ? word : line + " " + word;
