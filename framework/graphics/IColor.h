@@ -19,7 +19,7 @@ struct IColor
   /** The same colour with its alpha multiplied by opacity (0..1). */
   IColor WithOpacity(float opacity) const
   {
-    const float o = std::clamp(opacity, 0.f, 1.f);
+    const float o = opacity > 0.f ? std::min(opacity, 1.f) : 0.f; // not a number: transparent
     return IColor(static_cast<int>(A * o + 0.5f), R, G, B);
   }
 

@@ -37,6 +37,12 @@ double ToCairoAngle(float degrees)
   return (static_cast<double>(degrees) - 90.0) * kPi / 180.0;
 }
 
+// 0..1, with a value that is not a number as 0.
+double UnitOrZero(double v)
+{
+  return v > 0.0 ? std::min(v, 1.0) : 0.0;
+}
+
 float SanitizeScale(float scale)
 {
   return (std::isfinite(scale) && scale > 0.f) ? scale : 1.f;
@@ -90,6 +96,17 @@ void IGraphics::RebuildSurface()
   if (mSurface)
     cairo_surface_destroy(mSurface);
   mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, mPixelWidth, mPixelHeight);
+  mContext = cairo_create(mSurface);
+  ResetContextTransform();
+}
+
+void IGraphics::RecoverContextAfterError()
+{
+  // A Cairo context stays in error for good (a transform by a value that is not a number, for
+  // one); one bad drawing call must not blank the editor for the rest of its life.
+  if (cairo_status(mContext) == CAIRO_STATUS_SUCCESS)
+    return;
+  cairo_destroy(mContext);
   mContext = cairo_create(mSurface);
   ResetContextTransform();
 }
@@ -509,6 +526,7 @@ bool IGraphics::IsDirty()
 
 void IGraphics::Draw()
 {
+  RecoverContextAfterError();
   cairo_t* cr = mContext;
   cairo_save(cr);
   cairo_identity_matrix(cr);
@@ -518,7 +536,7 @@ void IGraphics::Draw()
   cairo_restore(cr);
 
   const double s = GetTotalScale();
-  const auto drawControl = [this, cr, s](IControl& control) {
+  const auto drawControl = [this, s](IControl& control) {
     if (control.IsHidden())
     {
       control.SetClean();
@@ -532,6 +550,7 @@ void IGraphics::Draw()
     const double b = std::ceil(r.B * s);
     if (rr > l && b > t)
     {
+      cairo_t* cr = mContext;
       cairo_save(cr);
       cairo_identity_matrix(cr);
       cairo_rectangle(cr, l, t, rr - l, b - t);
@@ -542,6 +561,7 @@ void IGraphics::Draw()
       control.Draw(*this);
       cairo_new_path(cr);
       cairo_restore(cr);
+      RecoverContextAfterError();
     }
     control.SetClean();
   };
@@ -550,10 +570,11 @@ void IGraphics::Draw()
     drawControl(*control);
   if (mPopup)
   {
-    cairo_save(cr);
+    cairo_save(mContext);
     ResetContextTransform();
-    mPopup->Draw(cr);
-    cairo_restore(cr);
+    mPopup->Draw(mContext);
+    cairo_restore(mContext);
+    RecoverContextAfterError();
   }
   if (mCornerResizer)
     drawControl(*mCornerResizer);
@@ -601,8 +622,8 @@ IBitmap IGraphics::LoadBitmap(const char* name, const void* pngData, int dataSiz
 
 void IGraphics::SetSourceColor(const IColor& color, const IBlend* blend)
 {
-  cairo_set_source_rgba(mContext, color.R / 255.0, color.G / 255.0, color.B / 255.0,
-                        std::clamp(color.A / 255.0 * BlendWeight(blend), 0.0, 1.0));
+  cairo_set_source_rgba(mContext, UnitOrZero(color.R / 255.0), UnitOrZero(color.G / 255.0),
+                        UnitOrZero(color.B / 255.0), UnitOrZero(color.A / 255.0 * BlendWeight(blend)));
 }
 
 void IGraphics::DrawBitmapRegion(const IBitmap& bitmap, const IRECT& bounds, float srcX, float srcY,
@@ -612,7 +633,7 @@ void IGraphics::DrawBitmapRegion(const IBitmap& bitmap, const IRECT& bounds, flo
   if (!api || bounds.Empty())
     return;
   cairo_t* cr = mContext;
-  const double alpha = std::clamp(static_cast<double>(BlendWeight(blend)), 0.0, 1.0);
+  const double alpha = UnitOrZero(BlendWeight(blend));
   // The image's own pixels are editor units; bounds.W() x bounds.H() of them show.
 
   cairo_matrix_t m;
@@ -670,7 +691,7 @@ void IGraphics::DrawFittedBitmap(const IBitmap& bitmap, const IRECT& bounds, con
   if (!api || bounds.Empty())
     return;
   cairo_t* cr = mContext;
-  const double alpha = std::clamp(static_cast<double>(BlendWeight(blend)), 0.0, 1.0);
+  const double alpha = UnitOrZero(BlendWeight(blend));
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   cairo_save(cr);
@@ -868,7 +889,7 @@ void IGraphics::PathClose() { cairo_close_path(mContext); }
 
 bool IGraphics::ApplyPattern(const IPattern& pattern, const IBlend* blend)
 {
-  const float weight = std::clamp(BlendWeight(blend), 0.f, 1.f);
+  const float weight = static_cast<float>(UnitOrZero(BlendWeight(blend)));
   const float* c = pattern.GetCoords();
   cairo_pattern_t* p = nullptr;
   switch (pattern.GetType())
@@ -906,7 +927,7 @@ static bool SetSweepSource(cairo_t* cr, const IPattern& pattern, const IBlend* b
   int x0, y0, w, h;
   if (!GetCurrentPathDeviceExtents(cr, stroke, pad, x0, y0, w, h))
     return false;
-  const std::vector<SweepColorStop> stops = ToSweepStops(pattern, std::clamp(BlendWeight(blend), 0.f, 1.f));
+  const std::vector<SweepColorStop> stops = ToSweepStops(pattern, static_cast<float>(UnitOrZero(BlendWeight(blend))));
   const float* c = pattern.GetCoords();
   cairo_pattern_t* p = CreateSweepPattern(cr, c[0], c[1], c[2], stops.data(), static_cast<int>(stops.size()), x0, y0, w, h);
   if (!p)

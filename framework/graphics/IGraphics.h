@@ -220,6 +220,7 @@ public:
 private:
   void RebuildSurface();
   void ResetContextTransform();
+  void RecoverContextAfterError();
   void SetSourceColor(const IColor& color, const IBlend* blend);
   bool ApplyPattern(const IPattern& pattern, const IBlend* blend);
   void DrawBitmapRegion(const IBitmap& bitmap, const IRECT& bounds, float srcX, float srcY, const IBlend* blend);

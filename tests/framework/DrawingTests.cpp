@@ -204,6 +204,22 @@ TEST_P(DrawingTest, ControlsDrawInAttachOrderInsideTheirOwnRectangles)
   EXPECT_TRUE(Near(PixelAt(mGraphics, 105, 20), COLOR_BLACK)); // the first control is clipped to its rectangle
 }
 
+TEST_P(DrawingTest, ABrokenDrawingCallDoesNotStopTheControlsAfterIt)
+{
+  mGraphics.AttachControl(new LambdaControl(IRECT(0, 0, 100, 100), [](IGraphics& g) {
+    g.PathTransformTranslate(NAN, 0.f); // puts a Cairo context in error for good
+    g.FillCircle(IColor(255, 1, 2, 3), NAN, 5, INFINITY);
+    IBlend notANumber(NAN);
+    g.FillRect(COLOR_WHITE, IRECT(0, 0, 10, 10), &notANumber);
+  }));
+  mGraphics.AttachControl(new LambdaControl(IRECT(100, 100, 200, 200), [](IGraphics& g) { g.FillRect(kRed, IRECT(100, 100, 200, 200)); }));
+  mGraphics.Draw();
+  EXPECT_TRUE(Near(PixelAt(mGraphics, 150, 150), kRed));
+  mGraphics.Draw();
+  EXPECT_TRUE(Near(PixelAt(mGraphics, 150, 150), kRed));
+  EXPECT_EQ(cairo_status(mGraphics.GetDrawContext()), CAIRO_STATUS_SUCCESS);
+}
+
 TEST_P(DrawingTest, BlendWeightMakesDrawingTranslucent)
 {
   DrawOne([](IGraphics& g) {
