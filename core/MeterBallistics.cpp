@@ -17,20 +17,6 @@ constexpr double kHostFallSeconds = 0.12;
 constexpr float kHostSnap = 0.005f;
 } // namespace
 
-float SafeMagnitude(double x)
-{
-  if (!std::isfinite(x))
-    return 0.f;
-  return static_cast<float>(std::min(std::fabs(x), kMaxMagnitude));
-}
-
-float SafeSample(double x)
-{
-  if (!std::isfinite(x))
-    return 0.f;
-  return static_cast<float>(std::clamp(x, -kMaxMagnitude, kMaxMagnitude));
-}
-
 float LevelToDb(float linear)
 {
   if (!(linear > kLevelFloor)) // NaN lands here too

@@ -11,11 +11,25 @@ inline constexpr double kMaxMagnitude = 1000000.0;
 inline constexpr float kLevelFloor = 0.000001f;
 inline constexpr float kFloorDb = -120.f;
 
-// |x| clamped to 0..kMaxMagnitude, 0 when x is not finite.
-float SafeMagnitude(double x);
+// |x| clamped to 0..kMaxMagnitude, 0 when x is not finite. Per sample, so inline: one compare on
+// the usual path.
+inline float SafeMagnitude(double x)
+{
+  const double m = x < 0.0 ? -x : x;
+  if (m <= kMaxMagnitude)
+    return static_cast<float>(m);
+  return m > kMaxMagnitude && m - m == 0.0 ? static_cast<float>(kMaxMagnitude) : 0.f; // NaN, infinity: 0
+}
 
 // x clamped to -kMaxMagnitude..kMaxMagnitude, 0 when not finite (the waveform history's samples).
-float SafeSample(double x);
+inline float SafeSample(double x)
+{
+  if (x <= kMaxMagnitude && x >= -kMaxMagnitude)
+    return static_cast<float>(x);
+  if (x - x != 0.0) // NaN or infinity
+    return 0.f;
+  return static_cast<float>(x > 0.0 ? kMaxMagnitude : -kMaxMagnitude);
+}
 
 // 20 log10(max(linear, 10^-6)) in single precision: -120 dB at the floor, -120 for NaN.
 float LevelToDb(float linear);

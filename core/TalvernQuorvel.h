@@ -233,9 +233,7 @@ private:
 private:
   void InitParameters();
 
-  // Metering steps of the block processing (TalvernQuorvelProcess.cpp, TalvernQuorvelMetering.cpp).
-  void MeterFrame(double mainL, double mainR, double inputGain, double charL, double charR, bool bypass,
-                  bool external, double& blockMaxGr);
+  // Metering steps of the block processing (TalvernQuorvelMetering.cpp).
   void MeterTick(bool bypass, bool external);
   void MeterEndOfBlock(int nFrames, bool bypass, bool autoRelease, double blockMaxGr);
 };

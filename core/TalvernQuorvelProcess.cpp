@@ -31,45 +31,160 @@ inline double StepFade(double fade, double step)
     return 1.0;
   return next;
 }
-} // namespace
 
-// Per frame only comparisons and multiplications; everything costly waits for the tick. Defined
-// here so that it inlines into the frame loop.
-inline void TalvernQuorvel::MeterFrame(double mainL, double mainR, double inputGain, double charL, double charR,
-                                       bool bypass, bool external, double& blockMaxGr)
+// What stays fixed for a whole block, worked out once before the frame loop.
+struct BlockRoute
 {
-  const double a = mainL * inputGain;
-  const double b = mainR * inputGain;
+  const double* mainL;
+  const double* mainR;
+  const double* scL; // null: not connected
+  const double* scR;
+  double* outL;
+  double* outR; // null in mono
+  bool stereo;
+  bool bypass;
+  bool external;
+  bool externalLink;
+  bool filterIdle;
+  bool fadesMoving;
+  double listenStep;
+  double externalStep;
+  const double* steadyInputGain; // null while the engine cross-fades
+  const double* steadyGr;
+};
 
+// Peaks and extremes of a run of frames that contains no display tick; all start at 0.
+struct SegmentMeters
+{
+  float runMin = 0.f;
+  float runMax = 0.f;
+  float in[2] = {0.f, 0.f};
+  float out[2] = {0.f, 0.f};
+  float maxGr = 0.f;
+  float detector = 0.f;
+  double blockMaxGr = 0.0;
+};
+
+// Per frame only multiplications and comparisons, everything kept in locals; logarithms and
+// exponentials wait for the tick.
+inline void MeterFrame(SegmentMeters& m, double inL, double inR, double inputGain, double charL, double charR,
+                       double gr)
+{
+  const double a = inL * inputGain;
+  const double b = inR * inputGain;
   const float sa = meter::SafeSample(a);
   const float sb = meter::SafeSample(b);
-  mWaveRunMin = std::min(mWaveRunMin, std::min(sa, sb));
-  mWaveRunMax = std::max(mWaveRunMax, std::max(sa, sb));
-  if (++mWaveformCounter >= mWaveformPeriod)
-  {
-    mWaveformCounter = 0;
-    const std::uint32_t count = mWaveformWriteCount.load(std::memory_order_relaxed);
-    WaveformPoint& point = mWaveformHistory[count % kWaveformHistorySize];
-    point.min = mWaveRunMin;
-    point.max = mWaveRunMax;
-    mWaveformWriteCount.store(count + 1, std::memory_order_release);
-    mWaveRunMin = 0.f;
-    mWaveRunMax = 0.f;
-  }
-
-  mTickInputPeak[0] = std::max(mTickInputPeak[0], meter::SafeMagnitude(a));
-  mTickInputPeak[1] = std::max(mTickInputPeak[1], meter::SafeMagnitude(b));
-  mTickOutputPeak[0] = std::max(mTickOutputPeak[0], meter::SafeMagnitude(charL));
-  mTickOutputPeak[1] = std::max(mTickOutputPeak[1], meter::SafeMagnitude(charR));
-
+  m.runMin = std::min(m.runMin, std::min(sa, sb));
+  m.runMax = std::max(m.runMax, std::max(sa, sb));
+  m.in[0] = std::max(m.in[0], meter::SafeMagnitude(a));
+  m.in[1] = std::max(m.in[1], meter::SafeMagnitude(b));
+  m.out[0] = std::max(m.out[0], meter::SafeMagnitude(charL));
+  m.out[1] = std::max(m.out[1], meter::SafeMagnitude(charR));
   // std::max keeps its first argument against NaN, so a bad engine figure never enters.
-  const double gr = bypass ? 0.0 : mEngine.GetGainReductionDb();
-  blockMaxGr = std::max(blockMaxGr, gr);
-  mTickMaxGr = std::max(mTickMaxGr, static_cast<float>(gr));
-
-  if (++mGrHistoryCounter >= mGrHistoryPeriod)
-    MeterTick(bypass, external);
+  m.blockMaxGr = std::max(m.blockMaxGr, gr);
+  m.maxGr = std::max(m.maxGr, static_cast<float>(gr));
 }
+
+// The usual case: main input as its own detector, filter idle, nothing to fade, no cross-fade.
+// The detector magnitude is then the input peak itself, taken once per segment.
+void RunPlainFrames(CompressorEngine& engine, const BlockRoute& r, int begin, int end, SegmentMeters& m)
+{
+  for (int k = begin; k < end; ++k)
+  {
+    const double inL = r.mainL[k];
+    const double inR = r.mainR[k];
+    double charL, charR;
+    engine.ProcessSample(inL, inR, r.stereo, charL, charR);
+    r.outL[k] = charL;
+    if (r.outR)
+      r.outR[k] = charR;
+    MeterFrame(m, inL, inR, *r.steadyInputGain, charL, charR, r.bypass ? 0.0 : *r.steadyGr);
+  }
+  m.detector = std::max(m.in[0], m.in[1]);
+}
+
+// Every other case: side-chain, filter, listen or source fades, or the engine cross-fading.
+void RunFullFrames(TalvernQuorvel& p, const BlockRoute& r, int begin, int end, SegmentMeters& m)
+{
+  CompressorEngine& engine = p.mEngine;
+  SidechainFilter& filter = p.mSidechainFilter;
+  for (int k = begin; k < end; ++k)
+  {
+    const double inL = r.mainL[k];
+    const double inR = r.mainR[k];
+    const double sideL = r.scL ? FiniteOrZero(r.scL[k]) : 0.0;
+    const double sideR = r.scR ? FiniteOrZero(r.scR[k]) : 0.0;
+
+    double detL, detR;
+    double filtered[SidechainFilter::kNumChannels];
+    if (r.filterIdle)
+    {
+      detL = r.external ? sideL : inL;
+      detR = r.external ? sideR : inR;
+      filtered[SidechainFilter::kMainLeft] = inL;
+      filtered[SidechainFilter::kMainRight] = inR;
+      filtered[SidechainFilter::kSidechainLeft] = sideL;
+      filtered[SidechainFilter::kSidechainRight] = sideR;
+    }
+    else
+    {
+      filter.Process(inL, inR, sideL, sideR, r.external, detL, detR, filtered);
+    }
+
+    double charL, charR;
+    bool linked;
+    if (r.external)
+    {
+      linked = r.externalLink;
+      engine.ProcessSampleWithDetector(inL, inR, r.stereo, detL, detR, linked, false, charL, charR);
+    }
+    else if (!r.filterIdle && (filter.mEnabled || filter.mFade > 0.0))
+    {
+      linked = r.stereo;
+      engine.ProcessSampleWithDetector(inL, inR, r.stereo, detL, detR, linked, true, charL, charR);
+    }
+    else
+    {
+      linked = r.stereo;
+      engine.ProcessSample(inL, inR, r.stereo, charL, charR);
+    }
+
+    const double inputGain = r.steadyInputGain ? *r.steadyInputGain : engine.GetInputGain();
+    double detectorMagnitude = linked ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);
+    if (!r.external)
+      detectorMagnitude *= inputGain;
+    m.detector = std::max(m.detector, meter::SafeMagnitude(detectorMagnitude));
+
+    if (r.fadesMoving)
+    {
+      p.mListenFade = StepFade(p.mListenFade, r.listenStep);
+      p.mExternalFade = StepFade(p.mExternalFade, r.externalStep);
+    }
+
+    double yL = charL;
+    double yR = charR;
+    const double listenFade = p.mListenFade;
+    if (listenFade > 0.0)
+    {
+      const double externalFade = p.mExternalFade;
+      const double internalWeight = (1.0 - externalFade) * inputGain;
+      const double sideFilteredL = filtered[SidechainFilter::kSidechainLeft];
+      const double sideFilteredR = filtered[SidechainFilter::kSidechainRight];
+      const double externalL = r.stereo ? sideFilteredL : 0.5 * (sideFilteredL + sideFilteredR);
+      const double listenL = internalWeight * filtered[SidechainFilter::kMainLeft] + externalFade * externalL;
+      const double listenR = internalWeight * filtered[SidechainFilter::kMainRight] + externalFade * sideFilteredR;
+      yL = charL + (listenL - charL) * listenFade;
+      yR = charR + (listenR - charR) * listenFade;
+    }
+    r.outL[k] = yL;
+    if (r.outR)
+      r.outR[k] = yR;
+
+    const double gr = r.bypass ? 0.0 : (r.steadyGr ? *r.steadyGr : engine.GetGainReductionDb());
+    MeterFrame(m, inL, inR, inputGain, charL, charR, gr);
+  }
+}
+} // namespace
 
 void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames)
 {
@@ -143,73 +258,108 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
   const double listenStep = listenTarget ? fadeStep : -fadeStep;
   const double externalStep = external ? fadeStep : -fadeStep;
 
+  BlockRoute route{};
+  route.stereo = stereo;
+  route.bypass = bypass;
+  route.external = external;
+  route.externalLink = c2 && c3;
+  route.listenStep = listenStep;
+  route.externalStep = externalStep;
+
   // A single connected side-chain channel feeds both detector sides.
-  const double* mainL = inputs[0];
-  const double* mainR = stereo ? inputs[1] : inputs[0];
-  const double* scL = c2 ? inputs[2] : (c3 ? inputs[3] : nullptr);
-  const double* scR = c3 ? inputs[3] : (c2 ? inputs[2] : nullptr);
-  double* outL = outputs[0];
-  double* outR = stereo ? outputs[1] : nullptr;
+  route.mainL = inputs[0];
+  route.mainR = stereo ? inputs[1] : inputs[0];
+  route.scL = c2 ? inputs[2] : (c3 ? inputs[3] : nullptr);
+  route.scR = c3 ? inputs[3] : (c2 ? inputs[2] : nullptr);
+  route.outL = outputs[0];
+  route.outR = stereo ? outputs[1] : nullptr;
 
-  const bool externalLink = c2 && c3;
-  double blockMaxGr = 0.0;
-
-  for (int k = 0; k < nFrames; ++k)
+  // Switched off and faded out, the filter passes everything unchanged for the whole block: skip
+  // it, and keep it at rest on the current cutoff so that switching it on starts cleanly.
+  route.filterIdle = !mSidechainFilter.mEnabled && mSidechainFilter.mFade <= 0.0;
+  if (route.filterIdle)
   {
-    const double inL = mainL[k];
-    const double inR = mainR[k];
-    const double sideL = scL ? FiniteOrZero(scL[k]) : 0.0;
-    const double sideR = scR ? FiniteOrZero(scR[k]) : 0.0;
+    for (SidechainFilter::ChannelState& channel : mSidechainFilter.mChannels)
+      channel = SidechainFilter::ChannelState{};
+    mSidechainFilter.mCoeff = mSidechainFilter.mTargetCoeff;
+    mSidechainFilter.mFade = 0.0;
+  }
 
-    double detL, detR;
-    double filtered[SidechainFilter::kNumChannels];
-    mSidechainFilter.Process(inL, inR, sideL, sideR, external, detL, detR, filtered);
+  // A fade sitting at the end it is heading for stays there for the whole block.
+  const auto fadeAtRest = [](double fade, double step) {
+    return (step < 0.0 && fade <= 0.0) || (step > 0.0 && fade >= 1.0);
+  };
+  route.fadesMoving = !fadeAtRest(mListenFade, listenStep) || !fadeAtRest(mExternalFade, externalStep);
 
-    double charL, charR;
-    bool linked;
-    if (external)
+  // Outside a cross-fade the shown character cannot change within the block: read its input gain
+  // and gain reduction straight from it instead of asking the engine every frame.
+  if (!mEngine.IsFading())
+  {
+    switch (mEngine.GetCurrentModel())
     {
-      linked = externalLink;
-      mEngine.ProcessSampleWithDetector(inL, inR, stereo, detL, detR, linked, false, charL, charR);
+      case kCompressorClean:
+        route.steadyInputGain = &mEngine.GetClean().mInputGain;
+        route.steadyGr = &mEngine.GetClean().mGainReductionDb;
+        break;
+      case kCompressorOpto:
+        route.steadyInputGain = &mEngine.GetOpto().mInputGain;
+        route.steadyGr = &mEngine.GetOpto().mGainReductionDb;
+        break;
+      case kCompressorFet:
+        route.steadyInputGain = &mEngine.GetFet().mInputGain;
+        route.steadyGr = &mEngine.GetFet().mGainReductionDb;
+        break;
+      default:
+        route.steadyInputGain = &mEngine.GetVca().mInputGain;
+        route.steadyGr = &mEngine.GetVca().mGainReductionDb;
+        break;
     }
-    else if (mSidechainFilter.mEnabled || mSidechainFilter.mFade > 0.0)
-    {
-      linked = stereo;
-      mEngine.ProcessSampleWithDetector(inL, inR, stereo, detL, detR, linked, true, charL, charR);
-    }
+  }
+  const bool plain = !external && route.filterIdle && !route.fadesMoving && mListenFade <= 0.0 &&
+                     route.steadyInputGain != nullptr;
+
+  // The frames run in segments that end at the next waveform point or display tick, so that the
+  // frame loop keeps its peaks in locals and the tick phase runs on across blocks.
+  double blockMaxGr = 0.0;
+  for (int k = 0; k < nFrames;)
+  {
+    const int toPoint = std::max(1, mWaveformPeriod - mWaveformCounter);
+    const int toTick = std::max(1, mGrHistoryPeriod - mGrHistoryCounter);
+    const int end = k + std::min(nFrames - k, std::min(toPoint, toTick));
+    SegmentMeters m;
+    if (plain)
+      RunPlainFrames(mEngine, route, k, end, m);
     else
+      RunFullFrames(*this, route, k, end, m);
+    const int frames = end - k;
+    k = end;
+
+    mWaveRunMin = std::min(mWaveRunMin, m.runMin);
+    mWaveRunMax = std::max(mWaveRunMax, m.runMax);
+    for (int c = 0; c < 2; ++c)
     {
-      linked = stereo;
-      mEngine.ProcessSample(inL, inR, stereo, charL, charR);
+      mTickInputPeak[c] = std::max(mTickInputPeak[c], m.in[c]);
+      mTickOutputPeak[c] = std::max(mTickOutputPeak[c], m.out[c]);
     }
+    mTickMaxGr = std::max(mTickMaxGr, m.maxGr);
+    mSidechainPeak = std::max(mSidechainPeak, m.detector);
+    blockMaxGr = std::max(blockMaxGr, m.blockMaxGr);
 
-    const double inputGain = mEngine.GetInputGain();
-    double detectorMagnitude = linked ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);
-    if (!external)
-      detectorMagnitude *= inputGain;
-    mSidechainPeak = std::max(mSidechainPeak, meter::SafeMagnitude(detectorMagnitude));
-
-    mListenFade = StepFade(mListenFade, listenStep);
-    mExternalFade = StepFade(mExternalFade, externalStep);
-
-    double yL = charL;
-    double yR = charR;
-    if (mListenFade > 0.0)
+    mWaveformCounter += frames;
+    if (mWaveformCounter >= mWaveformPeriod)
     {
-      const double internalWeight = (1.0 - mExternalFade) * inputGain;
-      const double sideFilteredL = filtered[SidechainFilter::kSidechainLeft];
-      const double sideFilteredR = filtered[SidechainFilter::kSidechainRight];
-      const double externalL = stereo ? sideFilteredL : 0.5 * (sideFilteredL + sideFilteredR);
-      const double listenL = internalWeight * filtered[SidechainFilter::kMainLeft] + mExternalFade * externalL;
-      const double listenR = internalWeight * filtered[SidechainFilter::kMainRight] + mExternalFade * sideFilteredR;
-      yL = charL + (listenL - charL) * mListenFade;
-      yR = charR + (listenR - charR) * mListenFade;
+      mWaveformCounter = 0;
+      const std::uint32_t count = mWaveformWriteCount.load(std::memory_order_relaxed);
+      WaveformPoint& point = mWaveformHistory[count % kWaveformHistorySize];
+      point.min = mWaveRunMin;
+      point.max = mWaveRunMax;
+      mWaveformWriteCount.store(count + 1, std::memory_order_release);
+      mWaveRunMin = 0.f;
+      mWaveRunMax = 0.f;
     }
-    outL[k] = yL;
-    if (outR)
-      outR[k] = yR;
-
-    MeterFrame(inL, inR, inputGain, charL, charR, bypass, external, blockMaxGr);
+    mGrHistoryCounter += frames;
+    if (mGrHistoryCounter >= mGrHistoryPeriod)
+      MeterTick(bypass, external);
   }
 
   // Output channels beyond the main pair would line up with the side-chain inputs: keep them silent
