@@ -298,8 +298,8 @@ inline constexpr CharacterText kFetCard{
    "Un transistor à effet de champ réagit en quelques microsecondes et colore le son à mesure qu’il travaille : le son gagne en mordant, en densité et en présence."},
   {"Applications: voices, drums, bass and room microphones; ALL for an aggressive parallel crush.",
    "Applications : voix, batterie, basse et micros d’ambiance ; ALL pour un écrasement parallèle agressif."},
-  {"Example: on a snare, choose 4:1, an attack near 100 us and a release near 200 ms, then raise the drive until the reduction reaches 4 to 6 dB.",
-   "Exemple : sur une caisse claire, choisissez 4:1, une attaque vers 100 us et un relâchement vers 200 ms, puis montez le drive jusqu’à 4 à 6 dB de réduction."}};
+  {"Example: on a snare, choose 4:1, an attack near 100 µs and a release near 200 ms, then raise the drive until the reduction reaches 4 to 6 dB.",
+   "Exemple : sur une caisse claire, choisissez 4:1, une attaque vers 100 µs et un relâchement vers 200 ms, puis montez le drive jusqu’à 4 à 6 dB de réduction."}};
 inline constexpr CharacterText kVcaCard{
   {"VCA", "VCA"},
   {"Bus compression", "Compression de bus"},

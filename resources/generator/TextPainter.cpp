@@ -48,7 +48,7 @@ bool IsUnitWord(std::string_view word)
 {
   while (!word.empty() && std::strchr(".,;:)", word.back()) != nullptr)
     word.remove_suffix(1);
-  for (const char* unit : {"ms", "dB", "dBFS", "us", "Hz", "s", "%"})
+  for (const char* unit : {"ms", "dB", "dBFS", "us", "µs", "Hz", "s", "%"})
     if (word == unit)
       return true;
   return false;

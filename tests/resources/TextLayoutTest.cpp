@@ -1,0 +1,74 @@
+// The artwork's text layout refuses what does not fit instead of clipping or shrinking it, and
+// wraps at word boundaries without parting a number from its unit.
+
+#include "ArtworkError.h"
+#include "TextPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+namespace {
+
+using namespace talvern::artwork;
+
+class TextLayout : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 100);
+    mCr = cairo_create(mSurface);
+  }
+  void TearDown() override
+  {
+    cairo_destroy(mCr);
+    cairo_surface_destroy(mSurface);
+  }
+
+  static void SetUpTestSuite() { sPainter = new TextPainter(TQ_TEST_FONT_DIR); }
+  static void TearDownTestSuite()
+  {
+    delete sPainter;
+    sPainter = nullptr;
+    TextPainter::ShutDown();
+  }
+  static TextPainter& Painter() { return *sPainter; }
+  static inline TextPainter* sPainter = nullptr;
+
+  const TextStyle mStyle{EWeight::kRegular, 12.0, palette::kOffWhite, 0.0};
+  cairo_surface_t* mSurface = nullptr;
+  cairo_t* mCr = nullptr;
+};
+
+} // namespace
+
+TEST_F(TextLayout, ALabelWiderThanItsBoxFailsAndOneThatFitsDraws)
+{
+  const double width = Painter().Width("COMPENSATION", mStyle);
+  ASSERT_GT(width, 20.0);
+  EXPECT_NO_THROW(Painter().Label(mCr, "COMPENSATION", mStyle, {0, 0, width + 1, 20}));
+  EXPECT_THROW(Painter().Label(mCr, "COMPENSATION", mStyle, {0, 0, width - 1, 20}), ArtworkError);
+}
+
+TEST_F(TextLayout, WrapsAtWordBoundariesAndKeepsUnitsWithTheirNumbers)
+{
+  const double width = Painter().Width("adapts between 45 and 450", mStyle) + 2;
+  const auto lines = Painter().Wrap("adapts between 45 and 450 ms, then recovers", mStyle, width);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "adapts between 45 and") << "450 and its unit move to the next line together";
+  EXPECT_EQ(lines[1].rfind("450 ms,", 0), 0u);
+  for (const auto& line : lines)
+    EXPECT_LE(Painter().Width(line, mStyle), width);
+}
+
+TEST_F(TextLayout, AParagraphTallerThanItsBoxOrAWordWiderThanItFails)
+{
+  const char* text = "one two three four five six seven eight nine ten eleven twelve";
+  const double lineHeight = 16.0;
+  const double width = Painter().Width("one two three", mStyle) + 1;
+  const double needed = Painter().ParagraphHeight(text, mStyle, width, lineHeight);
+  EXPECT_NO_THROW(Painter().Paragraph(mCr, text, mStyle, {0, 0, width, needed + 0.5}, lineHeight));
+  EXPECT_THROW(Painter().Paragraph(mCr, text, mStyle, {0, 0, width, needed - lineHeight}, lineHeight), ArtworkError);
+  EXPECT_THROW(Painter().Wrap("incomprehensibilities", mStyle, 30), ArtworkError);
+}
