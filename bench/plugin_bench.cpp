@@ -51,6 +51,14 @@ testhost::HostModule& Module()
   return module;
 }
 
+// Default settings; external side-chain (stereo, linked); external side-chain through the filter.
+enum ERoute
+{
+  kRoutePlain = 0,
+  kRouteSidechain,
+  kRouteSidechainFiltered
+};
+
 // One instance with prebuilt buffers and process data, so the timed loop is the process call only.
 template <typename Sample>
 struct PluginRig
@@ -67,8 +75,9 @@ struct PluginRig
   ProcessData data = {};
   size_t position = 0;
 
-  PluginRig(int model, bool sidechainPath)
+  PluginRig(int model, int route)
   {
+    const bool sidechainPath = route != kRoutePlain;
     for (int c = 0; c < 2; ++c)
       for (int n = 0; n < kMaterialFrames; ++n)
       {
@@ -87,10 +96,9 @@ struct PluginRig
     IEditController* controller = plugin->Controller();
     controller->setParamNormalized(13 /* Compressor Type */, model / 3.0);
     if (sidechainPath)
-    {
       controller->setParamNormalized(25 /* External Sidechain */, 1.0);
+    if (route == kRouteSidechainFiltered)
       controller->setParamNormalized(26 /* Sidechain HPF */, 1.0);
-    }
 
     inputs[0].numChannels = 2;
     inputs[1].numChannels = sidechainPath ? 2 : 0;
@@ -142,7 +150,9 @@ void Report(benchmark::State& state)
     benchmark::Counter(static_cast<double>(state.iterations()) * kBlock / kFs, benchmark::Counter::kIsRate);
 }
 
-// The baseline: the engine alone, its main input as the detector, same block and material.
+// The baselines: the engine alone on the same block and material, with its main input as the
+// detector, or with the other channel pair as an external, linked detector.
+template <bool kSidechain>
 void BM_EngineOnly(benchmark::State& state)
 {
   const int model = static_cast<int>(state.range(0));
@@ -158,7 +168,13 @@ void BM_EngineOnly(benchmark::State& state)
     const double* l = Material(0).data() + position;
     const double* r = Material(1).data() + position;
     for (int n = 0; n < kBlock; ++n)
-      engine.ProcessSample(l[n], r[n], true, outL[static_cast<size_t>(n)], outR[static_cast<size_t>(n)]);
+    {
+      if constexpr (kSidechain)
+        engine.ProcessSampleWithDetector(l[n], r[n], true, r[n], l[n], true, false, outL[static_cast<size_t>(n)],
+                                         outR[static_cast<size_t>(n)]);
+      else
+        engine.ProcessSample(l[n], r[n], true, outL[static_cast<size_t>(n)], outR[static_cast<size_t>(n)]);
+    }
     position = (position + kBlock) % kMaterialFrames;
     return outL[0] + outR[kBlock - 1];
   };
@@ -169,11 +185,11 @@ void BM_EngineOnly(benchmark::State& state)
   Report(state);
 }
 
-template <typename Sample, bool kSidechainPath>
+template <typename Sample, int kRoute>
 void BM_PluginProcess(benchmark::State& state)
 {
   const int model = static_cast<int>(state.range(0));
-  PluginRig<Sample> rig(model, kSidechainPath);
+  PluginRig<Sample> rig(model, kRoute);
   if (!rig.Valid())
   {
     state.SkipWithError("the bundle did not load");
@@ -187,8 +203,10 @@ void BM_PluginProcess(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_EngineOnly)->DenseRange(0, 3)->ArgName("model");
-BENCHMARK_TEMPLATE(BM_PluginProcess, double, false)->DenseRange(0, 3)->ArgName("model");
-BENCHMARK_TEMPLATE(BM_PluginProcess, float, false)->DenseRange(0, 3)->ArgName("model");
-BENCHMARK_TEMPLATE(BM_PluginProcess, double, true)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK_TEMPLATE(BM_EngineOnly, false)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK_TEMPLATE(BM_PluginProcess, double, kRoutePlain)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK_TEMPLATE(BM_PluginProcess, float, kRoutePlain)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK_TEMPLATE(BM_EngineOnly, true)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK_TEMPLATE(BM_PluginProcess, double, kRouteSidechain)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK_TEMPLATE(BM_PluginProcess, double, kRouteSidechainFiltered)->DenseRange(0, 3)->ArgName("model");
 BENCHMARK_MAIN();
