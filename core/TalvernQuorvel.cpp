@@ -146,18 +146,7 @@ tresult PLUGIN_API TalvernQuorvel::queryInterface(const TUID iid, void** obj)
     addRef();
     return kResultOk;
   }
-  if (Vst::IMidiMapping::iid.Matches(iid))
-  {
-    addRef();
-    *obj = static_cast<Vst::IMidiMapping*>(this);
-    return kResultOk;
-  }
-  if (Vst::ChannelContext::IInfoListener::iid.Matches(iid))
-  {
-    addRef();
-    *obj = static_cast<Vst::ChannelContext::IInfoListener*>(this);
-    return kResultOk;
-  }
+  // The MIDI mapping and channel-information interfaces are answered by the wrapper.
   return IPlugVST3::queryInterface(iid, obj);
 }
 

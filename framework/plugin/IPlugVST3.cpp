@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "ScopedFlushDenormals.h"
 #include "vst3/IHostApplication.h"
@@ -75,9 +76,15 @@ Sample* HostChannel(const AudioBusBuffers* buses, int32 numBuses, int bus, int c
 }
 } // namespace
 
+IParam* IPlugVST3::ParamFromId(ParamID id)
+{
+  return id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
+}
+
 IPlugVST3::IPlugVST3(const InstanceInfo& info, const IPlugConfig& config)
   : IPlugBase(config)
   , IPlugProcessor(config)
+  , mUIThread(std::this_thread::get_id())
 {
   (void)info;
   // Start at the widest layout offered; the host narrows it with setBusArrangements.
@@ -165,6 +172,7 @@ tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context)
     if (mInitialized)
       return kResultFalse;
     mInitialized = true;
+    mUIThread = std::this_thread::get_id();
     if (context)
     {
       IHostApplication* hostApp = nullptr;
@@ -287,13 +295,17 @@ bool IPlugVST3::RestoreComponentState(IBStream* state)
   {
     int32 read = 0;
     const int32 wanted = std::min<int32>(static_cast<int32>(sizeof(buffer)), kMaxStateBytes - chunk.Size());
-    if (state->read(buffer, wanted, &read) != kResultOk || read <= 0)
+    const tresult result = state->read(buffer, wanted, &read);
+    // Some hosts' streams answer a short last read with a failure code, yet fill the buffer: keep those bytes.
+    if (read > 0)
+      chunk.PutBytes(buffer, std::min(read, wanted));
+    if (result != kResultOk || read <= 0)
       break;
-    chunk.PutBytes(buffer, std::min(read, wanted));
   }
   std::vector<double> before(static_cast<size_t>(NParams()));
   for (int i = 0; i < NParams(); ++i)
     before[static_cast<size_t>(i)] = GetParam(i)->Value();
+  const bool bypassedBefore = GetBypassed();
 
   const int pos = UnserializeState(chunk, 0);
   if (pos < 0)
@@ -302,12 +314,22 @@ bool IPlugVST3::RestoreComponentState(IBStream* state)
   chunk.GetInt32(bypassed, pos); // an older state may end without the flag: not bypassed
   SetBypassed(bypassed != 0);
 
-  bool changed = false;
+  bool changed = GetBypassed() != bypassedBefore;
   for (int i = 0; i < NParams(); ++i)
     changed = changed || GetParam(i)->Value() != before[static_cast<size_t>(i)];
-  if (changed && mComponentHandler)
-    mComponentHandler->restartComponent(kParamValuesChanged);
+  if (changed)
+    mRestartPending.store(true);
   return true;
+}
+
+void IPlugVST3::NotifyHostOfRestoredValues()
+{
+  // The component handler may only be called on the UI thread; a restore on another thread
+  // leaves the news for the next state call that comes on the UI thread.
+  if (std::this_thread::get_id() != mUIThread || !mComponentHandler)
+    return;
+  if (mRestartPending.exchange(false))
+    mComponentHandler->restartComponent(kParamValuesChanged);
 }
 
 tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
@@ -315,7 +337,9 @@ tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
   return Guarded<tresult>(kInternalError, [&]() -> tresult {
     if (!state)
       return kInvalidArgument;
-    return RestoreComponentState(state) ? kResultOk : kResultFalse;
+    const bool restored = RestoreComponentState(state);
+    NotifyHostOfRestoredValues();
+    return restored ? kResultOk : kResultFalse;
   });
 }
 
@@ -447,7 +471,7 @@ void IPlugVST3::ApplyParameterChanges(IParameterChanges* changes)
     const ParamID id = queue->getParameterId();
     if (id == kBypassParamId)
       SetBypassed(value >= 0.5);
-    else if (IParam* param = GetParam(static_cast<int>(id)); param && id < static_cast<ParamID>(NParams()))
+    else if (IParam* param = ParamFromId(id))
       param->SetNormalized(value);
   }
 }
@@ -661,7 +685,7 @@ tresult PLUGIN_API IPlugVST3::getParamStringByValue(ParamID id, ParamValue value
       CopyUtf8ToUtf16(valueNormalized >= 0.5 ? "on" : "off", string, 128);
       return kResultOk;
     }
-    const IParam* param = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
+    const IParam* param = ParamFromId(id);
     if (!param)
       return kInvalidArgument;
     std::string text;
@@ -687,7 +711,7 @@ tresult PLUGIN_API IPlugVST3::getParamValueByString(ParamID id, TChar* string, P
         return kResultFalse;
       return kResultOk;
     }
-    const IParam* param = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
+    const IParam* param = ParamFromId(id);
     if (!param)
       return kInvalidArgument;
     double plain = 0.0;
@@ -702,7 +726,7 @@ ParamValue PLUGIN_API IPlugVST3::normalizedParamToPlain(ParamID id, ParamValue v
 {
   if (id == kBypassParamId)
     return valueNormalized >= 0.5 ? 1.0 : 0.0;
-  const IParam* param = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
+  const IParam* param = ParamFromId(id);
   return param ? param->FromNormalized(valueNormalized) : valueNormalized;
 }
 
@@ -710,7 +734,7 @@ ParamValue PLUGIN_API IPlugVST3::plainParamToNormalized(ParamID id, ParamValue p
 {
   if (id == kBypassParamId)
     return plainValue >= 0.5 ? 1.0 : 0.0;
-  const IParam* param = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
+  const IParam* param = ParamFromId(id);
   return param ? param->ToNormalized(plainValue) : plainValue;
 }
 
@@ -718,7 +742,7 @@ ParamValue PLUGIN_API IPlugVST3::getParamNormalized(ParamID id)
 {
   if (id == kBypassParamId)
     return GetBypassed() ? 1.0 : 0.0;
-  const IParam* param = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
+  const IParam* param = ParamFromId(id);
   return param ? param->GetNormalized() : 0.0;
 }
 
@@ -731,7 +755,7 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value)
     SetBypassed(value >= 0.5);
     return kResultOk;
   }
-  IParam* param = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
+  IParam* param = ParamFromId(id);
   if (!param)
     return kInvalidArgument;
   param->SetNormalized(value);

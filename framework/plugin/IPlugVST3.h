@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 #include "IPlugBase.h"
@@ -148,8 +149,11 @@ protected:
   void HostPerformEdit(int idx, double normalized) override;
   void HostEndEdit(int idx) override;
 
-  /** Reads a whole state stream and restores it; false leaves every setting as it was. */
+  /** Reads a whole state stream and restores it; false leaves every setting as it was. When a
+   *  value changed, the host is told (see NotifyHostOfRestoredValues). */
   bool RestoreComponentState(Steinberg::IBStream* state);
+  /** On the UI thread, tells the host through restartComponent that restored values changed. */
+  void NotifyHostOfRestoredValues();
 
 private:
   bool AllocateProcessBuffers(int maxFrames);
@@ -157,9 +161,14 @@ private:
   void ProcessAudio(Steinberg::Vst::ProcessData& data, int nFrames);
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
   void UpdateConnections(const Steinberg::Vst::ProcessData& data);
+  /** The plug-in parameter with this host id, or null (the host-bypass id included). */
+  IParam* ParamFromId(Steinberg::Vst::ParamID id);
 
   std::atomic<Steinberg::uint32> mRefCount{1};
   bool mInitialized = false;
+  /** The host's UI thread: the one that created and initialised the object. */
+  std::thread::id mUIThread;
+  std::atomic<bool> mRestartPending{false};
   Steinberg::Vst::IComponentHandler* mComponentHandler = nullptr;
   Steinberg::Vst::KnobMode mKnobMode = Steinberg::Vst::kCircularMode;
 

@@ -44,7 +44,8 @@ struct ProcessSetup
   int32 maxSamplesPerBlock;
   SampleRate sampleRate;
 };
-static_assert(sizeof(ProcessSetup) == 24 && offsetof(ProcessSetup, sampleRate) == 16);
+static_assert(sizeof(ProcessSetup) == 24 && offsetof(ProcessSetup, maxSamplesPerBlock) == 8 &&
+              offsetof(ProcessSetup, sampleRate) == 16);
 
 struct AudioBusBuffers
 {
@@ -56,7 +57,8 @@ struct AudioBusBuffers
     Sample64** channelBuffers64;
   };
 };
-static_assert(sizeof(AudioBusBuffers) == 24 && offsetof(AudioBusBuffers, channelBuffers32) == 16);
+static_assert(sizeof(AudioBusBuffers) == 24 && offsetof(AudioBusBuffers, silenceFlags) == 8 &&
+              offsetof(AudioBusBuffers, channelBuffers32) == 16 && offsetof(AudioBusBuffers, channelBuffers64) == 16);
 
 struct Chord
 {
@@ -64,12 +66,14 @@ struct Chord
   uint8 rootNote;
   int16 chordMask;
 };
+static_assert(sizeof(Chord) == 4);
 
 struct FrameRate
 {
   uint32 framesPerSecond;
   uint32 flags;
 };
+static_assert(sizeof(FrameRate) == 8);
 
 struct ProcessContext
 {
@@ -90,7 +94,14 @@ struct ProcessContext
   FrameRate frameRate;
   int32 samplesToNextClock;
 };
-static_assert(sizeof(ProcessContext) == 112 && offsetof(ProcessContext, samplesToNextClock) == 104);
+static_assert(sizeof(ProcessContext) == 112 && offsetof(ProcessContext, sampleRate) == 8 &&
+              offsetof(ProcessContext, projectTimeSamples) == 16 && offsetof(ProcessContext, systemTime) == 24 &&
+              offsetof(ProcessContext, continousTimeSamples) == 32 && offsetof(ProcessContext, projectTimeMusic) == 40 &&
+              offsetof(ProcessContext, barPositionMusic) == 48 && offsetof(ProcessContext, cycleStartMusic) == 56 &&
+              offsetof(ProcessContext, cycleEndMusic) == 64 && offsetof(ProcessContext, tempo) == 72 &&
+              offsetof(ProcessContext, timeSigNumerator) == 80 && offsetof(ProcessContext, timeSigDenominator) == 84 &&
+              offsetof(ProcessContext, chord) == 88 && offsetof(ProcessContext, smpteOffsetSubframes) == 92 &&
+              offsetof(ProcessContext, frameRate) == 96 && offsetof(ProcessContext, samplesToNextClock) == 104);
 
 struct ProcessData
 {
@@ -107,7 +118,10 @@ struct ProcessData
   IEventList* outputEvents;
   ProcessContext* processContext;
 };
-static_assert(sizeof(ProcessData) == 80 && offsetof(ProcessData, inputs) == 24 &&
+static_assert(sizeof(ProcessData) == 80 && offsetof(ProcessData, numSamples) == 8 && offsetof(ProcessData, numOutputs) == 16 &&
+              offsetof(ProcessData, inputs) == 24 && offsetof(ProcessData, outputs) == 32 &&
+              offsetof(ProcessData, inputParameterChanges) == 40 && offsetof(ProcessData, outputParameterChanges) == 48 &&
+              offsetof(ProcessData, inputEvents) == 56 && offsetof(ProcessData, outputEvents) == 64 &&
               offsetof(ProcessData, processContext) == 72);
 
 class IAudioProcessor : public FUnknown

@@ -16,7 +16,8 @@ struct BusInfo
   BusType busType;
   uint32 flags;
 };
-static_assert(sizeof(BusInfo) == 276);
+static_assert(sizeof(BusInfo) == 276 && offsetof(BusInfo, channelCount) == 8 && offsetof(BusInfo, name) == 12 &&
+              offsetof(BusInfo, busType) == 268 && offsetof(BusInfo, flags) == 272);
 
 struct RoutingInfo
 {
@@ -24,6 +25,7 @@ struct RoutingInfo
   int32 busIndex;
   int32 channel;
 };
+static_assert(sizeof(RoutingInfo) == 12);
 
 class IComponent : public IPluginBase
 {

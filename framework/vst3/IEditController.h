@@ -33,7 +33,10 @@ struct ParameterInfo
   UnitID unitId;
   int32 flags;
 };
-static_assert(sizeof(ParameterInfo) == 792 && offsetof(ParameterInfo, defaultNormalizedValue) == 776);
+static_assert(sizeof(ParameterInfo) == 792 && offsetof(ParameterInfo, title) == 4 && offsetof(ParameterInfo, shortTitle) == 260 &&
+              offsetof(ParameterInfo, units) == 516 && offsetof(ParameterInfo, stepCount) == 772 &&
+              offsetof(ParameterInfo, defaultNormalizedValue) == 776 && offsetof(ParameterInfo, unitId) == 784 &&
+              offsetof(ParameterInfo, flags) == 788);
 
 enum RestartFlags : int32
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "FUnknown.h"
 
 namespace Steinberg
@@ -22,7 +24,8 @@ struct PFactoryInfo
   char8 email[kEmailSize];
   int32 flags;
 };
-static_assert(sizeof(PFactoryInfo) == 452);
+static_assert(sizeof(PFactoryInfo) == 452 && offsetof(PFactoryInfo, url) == 64 && offsetof(PFactoryInfo, email) == 320 &&
+              offsetof(PFactoryInfo, flags) == 448);
 
 struct PClassInfo
 {
@@ -33,7 +36,8 @@ struct PClassInfo
   char8 category[kCategorySize];
   char8 name[kNameSize];
 };
-static_assert(sizeof(PClassInfo) == 116);
+static_assert(sizeof(PClassInfo) == 116 && offsetof(PClassInfo, cardinality) == 16 && offsetof(PClassInfo, category) == 20 &&
+              offsetof(PClassInfo, name) == 52);
 
 enum ComponentFlags : uint32 { kDistributable = 1, kSimpleModeSupported = 2 };
 
@@ -50,7 +54,9 @@ struct PClassInfo2
   char8 version[kVersionSize];
   char8 sdkVersion[kVersionSize];
 };
-static_assert(sizeof(PClassInfo2) == 440);
+static_assert(sizeof(PClassInfo2) == 440 && offsetof(PClassInfo2, classFlags) == 116 &&
+              offsetof(PClassInfo2, subCategories) == 120 && offsetof(PClassInfo2, vendor) == 248 &&
+              offsetof(PClassInfo2, version) == 312 && offsetof(PClassInfo2, sdkVersion) == 376);
 
 struct PClassInfoW
 {
@@ -64,7 +70,9 @@ struct PClassInfoW
   char16 version[PClassInfo2::kVersionSize];
   char16 sdkVersion[PClassInfo2::kVersionSize];
 };
-static_assert(sizeof(PClassInfoW) == 696);
+static_assert(sizeof(PClassInfoW) == 696 && offsetof(PClassInfoW, name) == 52 && offsetof(PClassInfoW, classFlags) == 180 &&
+              offsetof(PClassInfoW, subCategories) == 184 && offsetof(PClassInfoW, vendor) == 312 &&
+              offsetof(PClassInfoW, version) == 440 && offsetof(PClassInfoW, sdkVersion) == 568);
 
 class IPluginFactory : public FUnknown
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "IBStream.h"
 
 namespace Steinberg::Vst
@@ -12,7 +14,7 @@ struct UnitInfo
   String128 name;
   ProgramListID programListId;
 };
-static_assert(sizeof(UnitInfo) == 268);
+static_assert(sizeof(UnitInfo) == 268 && offsetof(UnitInfo, name) == 8 && offsetof(UnitInfo, programListId) == 264);
 
 struct ProgramListInfo
 {
@@ -20,7 +22,8 @@ struct ProgramListInfo
   String128 name;
   int32 programCount;
 };
-static_assert(sizeof(ProgramListInfo) == 264);
+static_assert(sizeof(ProgramListInfo) == 264 && offsetof(ProgramListInfo, name) == 4 &&
+              offsetof(ProgramListInfo, programCount) == 260);
 
 class IUnitInfo : public FUnknown
 {

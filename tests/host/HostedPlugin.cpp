@@ -1,6 +1,7 @@
 #include "HostedPlugin.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -110,9 +111,10 @@ tresult HostedPlugin::ProcessSamples(const std::vector<std::vector<Sample>>& mai
     inPointers.push_back(channel.data());
   for (auto& channel : scCopy)
     scPointers.push_back(channel.data());
+  // Output buffers hold garbage until the plug-in writes them, as a real host's may.
   for (auto& channel : out)
   {
-    channel.assign(static_cast<size_t>(frames), Sample(0));
+    channel.assign(static_cast<size_t>(frames), std::numeric_limits<Sample>::quiet_NaN());
     outPointers.push_back(channel.data());
   }
   AudioBusBuffers inputs[2]{};

@@ -33,7 +33,7 @@ tresult PLUGIN_API MemoryStream::read(void* buffer, int32 numBytes, int32* numBy
   mPos += n;
   if (numBytesRead)
     *numBytesRead = static_cast<int32>(n);
-  return kResultOk;
+  return (mShortReadFails && n < static_cast<size_t>(numBytes)) ? kResultFalse : kResultOk;
 }
 
 tresult PLUGIN_API MemoryStream::write(void* buffer, int32 numBytes, int32* numBytesWritten)

@@ -26,12 +26,17 @@ public:
   Steinberg::tresult PLUGIN_API getStreamSize(Steinberg::int64& size) override;
   Steinberg::tresult PLUGIN_API setStreamSize(Steinberg::int64 size) override;
 
+  /** Answer a read that comes up short with kResultFalse, though the bytes are copied, as some
+   *  hosts' streams do. */
+  void SetShortReadFails(bool fails) { mShortReadFails = fails; }
+
   const std::vector<std::uint8_t>& Bytes() const { return mBytes; }
   void Rewind() { mPos = 0; }
 
 private:
   std::vector<std::uint8_t> mBytes;
   size_t mPos = 0;
+  bool mShortReadFails = false;
   Steinberg::uint32 mRefCount = 1;
 };
 

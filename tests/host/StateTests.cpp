@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "HostedPlugin.h"
 
@@ -157,4 +158,54 @@ TEST_F(State, RestoreTellsTheHostOnlyWhenSomethingChanged)
   ASSERT_EQ(mPlug.Handler().Events().size(), 1u);
   EXPECT_EQ(mPlug.Handler().Events()[0].kind, testhost::FakeComponentHandler::kRestart);
   EXPECT_EQ(mPlug.Handler().Events()[0].value, static_cast<double>(kParamValuesChanged));
+}
+
+TEST_F(State, RestoredManyTimesAndSometimesWithDefaultsWithoutGestures)
+{
+  const Bytes defaults = mPlug.SaveState();
+  const Bytes custom = StateOf(kCustom, true, 1);
+  mPlug.Handler().Clear();
+  for (int round = 0; round < 3; ++round)
+  {
+    for (const Bytes* state : {&custom, &defaults, &defaults, &custom})
+    {
+      // As a host loads a project: the component, then the controller from the same bytes.
+      ASSERT_EQ(mPlug.RestoreState(*state), kResultOk);
+      ASSERT_EQ(mPlug.RestoreControllerFromComponentState(*state), kResultOk);
+      EXPECT_EQ(mPlug.SaveState(), *state);
+    }
+  }
+  // Restoring is not automation: the host hears only that values changed, once per change.
+  for (const auto& event : mPlug.Handler().Events())
+    EXPECT_EQ(event.kind, testhost::FakeComponentHandler::kRestart);
+  // Changes: custom, defaults, custom in the first round; defaults, custom in each later one.
+  EXPECT_EQ(mPlug.Handler().Events().size(), 7u);
+}
+
+TEST_F(State, HostIsToldOfRestoredValuesOnlyOnTheUIThread)
+{
+  const Bytes custom = StateOf(kCustom, true, 1);
+  mPlug.Handler().Clear();
+  tresult result = kInternalError;
+  std::thread loader([&] { result = mPlug.RestoreState(custom); });
+  loader.join();
+  ASSERT_EQ(result, kResultOk);
+  EXPECT_EQ(mPlug.SaveState(), custom);
+  EXPECT_TRUE(mPlug.Handler().Events().empty()) << "restartComponent was called off the UI thread";
+
+  // The next state call on the UI thread delivers the news, once.
+  ASSERT_EQ(mPlug.RestoreControllerFromComponentState(custom), kResultOk);
+  ASSERT_EQ(mPlug.Handler().Events().size(), 1u);
+  EXPECT_EQ(mPlug.Handler().Events()[0].kind, testhost::FakeComponentHandler::kRestart);
+  ASSERT_EQ(mPlug.RestoreControllerFromComponentState(custom), kResultOk);
+  EXPECT_EQ(mPlug.Handler().Events().size(), 1u);
+}
+
+TEST_F(State, StreamThatFailsItsShortLastReadStillRestores)
+{
+  const Bytes custom = StateOf(kCustom, true, 1);
+  testhost::MemoryStream stream(custom);
+  stream.SetShortReadFails(true);
+  ASSERT_EQ(mPlug.Component()->setState(&stream), kResultOk);
+  EXPECT_EQ(mPlug.SaveState(), custom);
 }
