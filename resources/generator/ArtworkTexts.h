@@ -85,7 +85,7 @@ inline constexpr Phrase kDeltaOff{"WHAT IS REMOVED", "CE QUI EST RETIRÉ"};
 inline constexpr Phrase kDeltaOn{"LISTENING", "ÉCOUTE EN COURS"};
 inline constexpr Phrase kDeltaMuted{"MUTED BY BYPASS", "COUPÉ PAR BYPASS"};
 inline constexpr Phrase kDeltaStatus{"DELTA ON", "DELTA ACTIF"};
-inline constexpr Phrase kReleaseAlert{"FAST RELEASE", "RELÂCHE RAPIDE"};
+inline constexpr Phrase kReleaseAlert{"FAST RELEASE", "RELÂCHEMENT"};
 
 // Tooltip label strip: rows in order.
 inline constexpr Phrase kTooltipRows[18] = {

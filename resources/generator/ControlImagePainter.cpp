@@ -173,15 +173,15 @@ void PaintGrAlertBadge(const PaintContext& ctx)
 {
   // The badge's fill and frame are drawn live; the image carries the mark and the words.
   PaintWarningMark(ctx.cr, 12, ctx.height * 0.5);
-  ctx.Text().Label(ctx.cr, "GR > 6 dB", TextStyle{EWeight::kSemiBold, 9.0, kGold, 0.6},
+  ctx.Text().Label(ctx.cr, "GR > 6 dB", TextStyle{EWeight::kSemiBold, 9.0, kGold, 0.5},
                    {20, 0, ctx.width - 6.0, double(ctx.height)});
 }
 
 void PaintReleaseAlertBadge(const PaintContext& ctx)
 {
-  PaintWarningMark(ctx.cr, 11, ctx.height * 0.5);
-  ctx.Text().Label(ctx.cr, texts::kReleaseAlert.In(ctx.french), TextStyle{EWeight::kSemiBold, 7.5, kGold, 0.5},
-                   {18, 0, ctx.width - 4.0, double(ctx.height)});
+  PaintWarningMark(ctx.cr, 10, ctx.height * 0.5);
+  ctx.Text().Label(ctx.cr, texts::kReleaseAlert.In(ctx.french), TextStyle{EWeight::kSemiBold, 8.5, kGold, 0.5},
+                   {17, 0, ctx.width - 2.0, double(ctx.height)});
 }
 
 void PaintAdviceIcon(const PaintContext& ctx)
