@@ -3,9 +3,16 @@
 #include "editor/EditorImageLoader.h"
 #include "editor/EmbeddedImageLookup.h"
 #include "editor/GlyphText.h"
+#include "editor/KnobFacePainter.h"
 #include "editor/SharedEditorImages.h"
 
+#include "resources/EmbeddedImages.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include <string>
 
@@ -48,6 +55,77 @@ TEST_F(EmbeddedImagesTest, EveryImageOfAnOpeningLoadsWithItsSize)
       EXPECT_EQ(c.bitmap.W(), c.w) << c.bitmap.GetResourceName();
       EXPECT_EQ(c.bitmap.H(), c.h) << c.bitmap.GetResourceName();
     }
+  }
+}
+
+// Decodes embedded PNG bytes with Cairo, independently of the editor's own decoder.
+cairo_surface_t* DecodeEmbedded(const char* name)
+{
+  struct Reader
+  {
+    const unsigned char* data;
+    size_t size;
+    size_t pos;
+  };
+  Reader reader{nullptr, 0, 0};
+  if (!FindEmbeddedImage(name, &reader.data, &reader.size))
+    return nullptr;
+  return cairo_image_surface_create_from_png_stream(
+    [](void* closure, unsigned char* out, unsigned int length) {
+      auto* r = static_cast<Reader*>(closure);
+      if (r->size - r->pos < length)
+        return CAIRO_STATUS_READ_ERROR;
+      std::memcpy(out, r->data + r->pos, length);
+      r->pos += length;
+      return CAIRO_STATUS_SUCCESS;
+    },
+    &reader);
+}
+
+TEST(EmbeddedKnobImages, FallbackImagesAreTheFacePaintersBaseLayers)
+{
+  struct Case
+  {
+    const char* name;
+    int edge;
+    bool highlight;
+  };
+  const Case cases[] = {
+    {"ZTQ_EN_KnobSatin.png", 240, false},   {"ZTQ_EN_KnobHover.png", 240, true},
+    {"ZTQ_FR_KnobSatin72.png", 216, false}, {"ZTQ_EN_KnobHover72.png", 216, true},
+    {"ZTQ_EN_KnobSatin52.png", 156, false}, {"ZTQ_FR_KnobHover52.png", 156, true},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    cairo_surface_t* embedded = DecodeEmbedded(c.name);
+    ASSERT_NE(embedded, nullptr);
+    ASSERT_EQ(cairo_surface_status(embedded), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(embedded), c.edge);
+    ASSERT_EQ(cairo_image_surface_get_height(embedded), c.edge);
+
+    cairo_surface_t* painted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.edge, c.edge);
+    cairo_t* cr = cairo_create(painted);
+    PaintKnobImage(cr, c.edge, c.highlight);
+    cairo_destroy(cr);
+    cairo_surface_flush(painted);
+    cairo_surface_flush(embedded);
+
+    // Premultiplied channels compared directly: PNG rounding allows a step or two.
+    int worst = 0;
+    for (int y = 0; y < c.edge; ++y)
+    {
+      const auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(embedded) +
+                                                        y * cairo_image_surface_get_stride(embedded));
+      const auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(painted) +
+                                                        y * cairo_image_surface_get_stride(painted));
+      for (int x = 0; x < c.edge; ++x)
+        for (int shift = 0; shift < 32; shift += 8)
+          worst = std::max(worst, std::abs(static_cast<int>((a[x] >> shift) & 0xffu) - static_cast<int>((b[x] >> shift) & 0xffu)));
+    }
+    EXPECT_LE(worst, 2);
+    cairo_surface_destroy(painted);
+    cairo_surface_destroy(embedded);
   }
 }
 
