@@ -121,6 +121,21 @@ TEST_F(EditorImageLoadingTest, TheRestartNoticeCanBeLoadedInTheOtherLanguage)
   EXPECT_EQ(gRequested.size(), 2u);
 }
 
+TEST_F(EditorImageLoadingTest, TwoEditorsInDifferentLanguagesHoldBothVersions)
+{
+  EditorTestCanvas first(10, 10);
+  EditorTestCanvas second(10, 10);
+  const iplug::IBitmap en = EditorImageLoader(first.Graphics(), true).Load("Faceplate");
+  const iplug::IBitmap fr = EditorImageLoader(second.Graphics(), false).Load("Faceplate");
+  ASSERT_TRUE(en.IsValid());
+  ASSERT_TRUE(fr.IsValid());
+  EXPECT_NE(en.GetAPIBitmap(), fr.GetAPIBitmap());
+  // Both stay cached while the two editors are open.
+  EXPECT_EQ(EditorImageLoader(second.Graphics(), true).Load("Faceplate").GetAPIBitmap(), en.GetAPIBitmap());
+  EXPECT_EQ(EditorImageLoader(first.Graphics(), false).Load("Faceplate").GetAPIBitmap(), fr.GetAPIBitmap());
+  EXPECT_EQ(gRequested, (std::vector<std::string>{"ZTQ_EN_Faceplate.png", "ZTQ_FR_Faceplate.png"}));
+}
+
 TEST_F(EditorImageLoadingTest, CopiesOfTheAssetsShareBitmapsAndDefaultAssetsAreEmpty)
 {
   const EditorAssets empty;
