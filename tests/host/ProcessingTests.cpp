@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <xmmintrin.h>
 
 #include "HostedPlugin.h"
 #include "framework/vst3/IGainReductionInfo.h"
@@ -230,4 +231,184 @@ TEST(LifeCycle, HostileInputNeverCrashes)
   EXPECT_EQ(plug.Processor()->process(data), kResultOk);
   data.symbolicSampleSize = 9;
   EXPECT_EQ(plug.Processor()->process(data), kInvalidArgument);
+}
+
+namespace
+{
+// Runs one block whose outputs are the inputs' own buffers, as hosts that process in place do.
+template <typename Sample>
+tresult ProcessInPlace(HostedPlugin& plug, std::vector<std::vector<Sample>>& io)
+{
+  std::vector<Sample*> pointers;
+  for (auto& channel : io)
+    pointers.push_back(channel.data());
+  AudioBusBuffers inputs[2]{};
+  AudioBusBuffers outputs[1]{};
+  inputs[0].numChannels = outputs[0].numChannels = static_cast<int32>(pointers.size());
+  if constexpr (sizeof(Sample) == 4)
+    inputs[0].channelBuffers32 = outputs[0].channelBuffers32 = pointers.data();
+  else
+    inputs[0].channelBuffers64 = outputs[0].channelBuffers64 = pointers.data();
+  ProcessData data{};
+  data.symbolicSampleSize = sizeof(Sample) == 4 ? kSample32 : kSample64;
+  data.numSamples = static_cast<int32>(io[0].size());
+  data.numInputs = 2;
+  data.numOutputs = 1;
+  data.inputs = inputs;
+  data.outputs = outputs;
+  data.inputParameterChanges = &plug.Changes();
+  const tresult result = plug.Processor()->process(data);
+  plug.Changes().Clear();
+  return result;
+}
+
+template <typename Sample>
+std::vector<std::vector<Sample>> Ramp(int frames, double sampleRate)
+{
+  std::vector<std::vector<Sample>> out(2, std::vector<Sample>(static_cast<size_t>(frames)));
+  for (int i = 0; i < frames; ++i)
+  {
+    out[0][static_cast<size_t>(i)] = static_cast<Sample>(0.8 * std::sin(2.0 * M_PI * 220.0 * i / sampleRate));
+    out[1][static_cast<size_t>(i)] = static_cast<Sample>(0.6 * std::cos(2.0 * M_PI * 330.0 * i / sampleRate));
+  }
+  return out;
+}
+
+template <typename Sample>
+void ExpectInPlaceMatchesSeparateBuffers(int32 sampleSize)
+{
+  HostModule module;
+  HostedPlugin separate(module), inPlace(module);
+  ASSERT_TRUE(separate.IsValid() && inPlace.IsValid());
+  for (HostedPlugin* plug : {&separate, &inPlace})
+  {
+    ASSERT_EQ(plug->Start(48000, 256, sampleSize), kResultOk);
+    plug->Changes().Add(kThresholdId, 0, 0.5); // -30 dB: the signal is compressed
+  }
+  for (int block = 0; block < 8; ++block)
+  {
+    const auto in = Ramp<Sample>(256, 48000.0);
+    std::vector<std::vector<Sample>> out(2);
+    if constexpr (sizeof(Sample) == 4)
+      ASSERT_EQ(separate.Process(in, out), kResultOk);
+    else
+      ASSERT_EQ(separate.Process64(in, out), kResultOk);
+    auto io = in;
+    ASSERT_EQ(ProcessInPlace(inPlace, io), kResultOk);
+    ASSERT_EQ(io, out) << "block " << block;
+  }
+}
+} // namespace
+
+TEST(LifeCycle, InPlaceBuffersGiveTheSameOutput)
+{
+  ExpectInPlaceMatchesSeparateBuffers<float>(kSample32);
+  ExpectInPlaceMatchesSeparateBuffers<double>(kSample64);
+}
+
+TEST(LifeCycle, EveryOutputSampleIsWritten)
+{
+  HostModule module;
+  HostedPlugin plug(module);
+  ASSERT_TRUE(plug.IsValid());
+  ASSERT_EQ(plug.SetBusArrangement(1, 0, 1), kResultTrue);
+  // The host's output buffers start as not-a-number; it gives more output channels than the
+  // mono layout has, and no input at all.
+  for (bool hostBypass : {false, true})
+  {
+    ASSERT_EQ(plug.Start(48000, 64), kResultOk);
+    ParameterInfo bypass{};
+    ASSERT_EQ(plug.Controller()->getParameterInfo(28, bypass), kResultOk);
+    plug.Changes().Add(bypass.id, 0, hostBypass ? 1.0 : 0.0);
+    HostedPlugin::Channels out(2), noInput;
+    ASSERT_EQ(plug.Process(Sine(1, 64, 0.5f), out), kResultOk);
+    EXPECT_TRUE(AllFinite(out)) << "host bypass " << hostBypass;
+    EXPECT_EQ(out[1], std::vector<float>(64, 0.f)) << "a channel beyond the layout is silent";
+    ASSERT_EQ(plug.Process(noInput, out), kResultOk);
+    EXPECT_TRUE(AllFinite(out)) << "host bypass " << hostBypass;
+    HostedPlugin::Channels64 out64(2), noInput64;
+    ASSERT_EQ(plug.SetProcessing(false), kResultOk);
+    ASSERT_EQ(plug.SetActive(false), kResultOk);
+    ASSERT_EQ(plug.Start(48000, 64, kSample64), kResultOk);
+    ASSERT_EQ(plug.Process64(HostedPlugin::Channels64(1, std::vector<double>(64, 0.25)), out64), kResultOk);
+    for (const auto& channel : out64)
+      for (double x : channel)
+        ASSERT_TRUE(std::isfinite(x)) << "host bypass " << hostBypass;
+    ASSERT_EQ(plug.SetProcessing(false), kResultOk);
+    ASSERT_EQ(plug.SetActive(false), kResultOk);
+  }
+}
+
+TEST(LifeCycle, ProcessSetsFlushToZeroAndRestoresTheCallersSetting)
+{
+  HostModule module;
+  HostedPlugin plug(module);
+  ASSERT_TRUE(plug.IsValid());
+  ASSERT_EQ(plug.Start(48000, 64), kResultOk);
+  const unsigned int saved = _mm_getcsr();
+  constexpr unsigned int kFlushBits = 0x8040; // flush-to-zero and denormals-are-zero
+  for (unsigned int callers : {saved & ~kFlushBits, saved | kFlushBits})
+  {
+    _mm_setcsr(callers);
+    // A subnormal input comes out as exact zeros only when the block ran with both bits set.
+    HostedPlugin::Channels in(2, std::vector<float>(64, 1e-39f)), out(2);
+    const tresult result = plug.Process(in, out);
+    const unsigned int after = _mm_getcsr();
+    _mm_setcsr(saved);
+    ASSERT_EQ(result, kResultOk);
+    EXPECT_EQ(after, callers) << "the caller's floating-point setting was not restored";
+    EXPECT_EQ(out[0], std::vector<float>(64, 0.f));
+  }
+}
+
+TEST(LifeCycle, ToggledAndReactivatedLikeARealHost)
+{
+  HostModule module;
+  HostedPlugin plug(module);
+  ASSERT_TRUE(plug.IsValid());
+  ASSERT_EQ(plug.Start(44100, 128), kResultOk);
+  // A process context that carries only the sample rate.
+  ProcessContext context{};
+  context.sampleRate = 44100;
+  HostedPlugin::Channels in = Sine(2, 128, 0.5f, 44100), out(2);
+  std::vector<float*> inPointers = {in[0].data(), in[1].data()};
+  for (int round = 0; round < 3; ++round)
+  {
+    for (int toggle = 0; toggle < 2; ++toggle)
+    {
+      EXPECT_EQ(plug.SetProcessing(false), kResultOk);
+      EXPECT_EQ(plug.SetProcessing(true), kResultOk);
+    }
+    out.assign(2, std::vector<float>(128, std::nanf("")));
+    std::vector<float*> outPointers = {out[0].data(), out[1].data()};
+    AudioBusBuffers inputs[2]{}, outputs[1]{};
+    inputs[0].numChannels = outputs[0].numChannels = 2;
+    inputs[0].channelBuffers32 = inPointers.data();
+    outputs[0].channelBuffers32 = outPointers.data();
+    ProcessData data{};
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = 128;
+    data.numInputs = 2;
+    data.numOutputs = 1;
+    data.inputs = inputs;
+    data.outputs = outputs;
+    data.processContext = &context;
+    ASSERT_EQ(plug.Processor()->process(data), kResultOk);
+    EXPECT_TRUE(AllFinite(out));
+    EXPECT_GT(Peak(out), 0.1);
+
+    // A flush that names the buses but gives them no channels still applies its changes.
+    inputs[0].numChannels = outputs[0].numChannels = 0;
+    data.numSamples = 0;
+    data.inputParameterChanges = &plug.Changes();
+    plug.Changes().Add(kCompressorTypeId, 0, round / 3.0);
+    ASSERT_EQ(plug.Processor()->process(data), kResultOk);
+    plug.Changes().Clear();
+    EXPECT_EQ(plug.PlainValue(kCompressorTypeId), round);
+
+    ASSERT_EQ(plug.SetProcessing(false), kResultOk);
+    ASSERT_EQ(plug.SetActive(false), kResultOk);
+    ASSERT_EQ(plug.SetActive(true), kResultOk);
+    ASSERT_EQ(plug.SetProcessing(true), kResultOk);
+  }
 }
