@@ -18,6 +18,8 @@ PACKAGES=(
 )
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${PACKAGES[@]}"
+# A French numeric locale lets the tests prove that value texts ignore the process locale.
+locale -a 2>/dev/null | grep -qi '^fr_FR.utf-\?8$' || $SUDO localedef -i fr_FR -f UTF-8 fr_FR.UTF-8 || true
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build --parallel
