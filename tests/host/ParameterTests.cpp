@@ -196,3 +196,23 @@ TEST_F(Parameters, SetFromHostIsClampedAndSnapped)
   EXPECT_EQ(mController->setParamNormalized(1000, 0.5), kInvalidArgument);
   EXPECT_TRUE(mPlug.Handler().Events().empty()) << "host changes are not echoed back to the host";
 }
+
+TEST_F(Parameters, EveryTextReadsBackAsTheSameValue)
+{
+  // What the host shows for a value, typed back in, gives that value again (to the shown precision).
+  for (int32 i = 0; i < 29; ++i)
+  {
+    ParameterInfo info{};
+    ASSERT_EQ(mController->getParameterInfo(i, info), kResultOk);
+    for (double normalized : {0.0, 0.137, 0.5, 0.861, 1.0})
+    {
+      String128 text{};
+      ASSERT_EQ(mController->getParamStringByValue(info.id, normalized, text), kResultOk) << i;
+      ParamValue back = -1;
+      ASSERT_EQ(mController->getParamValueByString(info.id, text, back), kResultOk) << i << " " << ToU8(text);
+      String128 again{};
+      ASSERT_EQ(mController->getParamStringByValue(info.id, back, again), kResultOk);
+      EXPECT_EQ(ToU8(again), ToU8(text)) << ToU8(info.title) << " at " << normalized;
+    }
+  }
+}
