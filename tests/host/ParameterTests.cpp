@@ -106,6 +106,8 @@ TEST_F(Parameters, TableMatchesEveryParameter)
     EXPECT_EQ(info.unitId, kRootUnitId);
     EXPECT_TRUE(info.flags & ParameterInfo::kCanAutomate) << row.name;
     EXPECT_FALSE(info.flags & ParameterInfo::kIsBypass) << row.name;
+    // Choices are lists, so hosts show their texts; switches and continuous parameters are not.
+    EXPECT_EQ((info.flags & ParameterInfo::kIsList) != 0, row.stepCount > 1) << row.name;
     EXPECT_NEAR(mController->normalizedParamToPlain(info.id, info.defaultNormalizedValue), row.defaultValue, 1e-9)
       << row.name;
     EXPECT_NEAR(mController->normalizedParamToPlain(info.id, 0.0), row.min, 1e-12) << row.name;
