@@ -111,6 +111,36 @@ iplug::IRECT GetValueReadoutRect(int slot, bool eduView)
   return iplug::IRECT(x - 52.f, y0 + 653.f, x + 52.f, y0 + 683.f);
 }
 
+LayoutPoint GetKnobCentre(int slot, bool eduView)
+{
+  const iplug::IRECT knob = GetKnobRect(slot, eduView);
+  if (knob.Empty())
+    return {};
+  if (slot >= kNumKnobRowSlots)
+    return {knob.MW(), knob.MH()};
+  if (!eduView && slot >= 4)
+    return {knob.L + 27.f, knob.MH()};
+  return {knob.MW(), knob.T + 41.f};
+}
+
+float GetKnobSizeFactor(int slot, bool eduView)
+{
+  if (slot < 0 || slot >= kNumKnobRowSlots)
+    return 0.f;
+  if (eduView)
+    return 0.8333333f;
+  return slot <= 3 ? 0.75f : 0.5416667f;
+}
+
+LayoutPoint GetValueTextAnchor(int slot, bool eduView)
+{
+  const iplug::IRECT readout = GetValueReadoutRect(slot, eduView);
+  if (readout.Empty())
+    return {};
+  // The 23-pixel glyph row sits two pixels below the box's top.
+  return {readout.MW(), readout.T + 2.f};
+}
+
 iplug::IRECT GetAssistToggleRect(int position, bool eduView)
 {
   if (!eduView && position == 4)

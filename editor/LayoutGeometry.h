@@ -29,6 +29,25 @@ int GetKnobSlot(int paramIdx);
 // Knob rectangle of a slot (0 to 7); empty for any other slot.
 iplug::IRECT GetKnobRect(int slot, bool eduView);
 
+// A point in base coordinates: a centre, or the centre x and top y a centred text starts from.
+struct LayoutPoint
+{
+  float x = 0.f;
+  float y = 0.f;
+  constexpr bool operator==(const LayoutPoint&) const = default;
+};
+
+// Centre of a knob's face (slots 0 to 5) or of a gain zone's dial (slots 6 and 7): the middle of
+// the knob rectangle, 41 below its top in the knob row; the compact view's wide Makeup and Mix
+// rows carry theirs 27 inside the left edge at mid-height. Other slots give (0, 0).
+LayoutPoint GetKnobCentre(int slot, bool eduView);
+
+// Size factor of a knob face (96 * factor pixels across) for slots 0 to 5; 0 for any other slot.
+float GetKnobSizeFactor(int slot, bool eduView);
+
+// Centre x and top y of the value text in a knob's read-out (slots 0 to 5); (0, 0) for any other.
+LayoutPoint GetValueTextAnchor(int slot, bool eduView);
+
 // Value read-out under a knob of the row (slots 0 to 5); empty for the gain zones and any other slot.
 iplug::IRECT GetValueReadoutRect(int slot, bool eduView);
 
