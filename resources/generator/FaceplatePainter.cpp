@@ -1,6 +1,7 @@
 #include "FaceplatePainter.h"
 
 #include "ArtworkTexts.h"
+#include "editor/FaceplateGeometry.h"
 #include "editor/LayoutGeometry.h"
 
 #include <cmath>
@@ -13,10 +14,16 @@ namespace {
 
 using namespace palette;
 
-// Rectangles of the live displays and controls that the faceplate frames; they are the ones the
-// editor's displays and controls draw into.
+Box ToBox(const iplug::IRECT& r)
+{
+  return {r.L, r.T, r.R, r.B};
+}
+
+// What the faceplate frames: the live displays and controls come from the editor's own geometry;
+// the panels around them and the sizes of the read-out boxes are the artwork's.
 struct ViewGeometry
 {
+  bool edu;
   double width, height;
   Box titleArea;
   Box languageBox;
@@ -24,12 +31,12 @@ struct ViewGeometry
   Box transferPanel, transferPlot, rangeToggle;
   double settingsLabelX;
   Box grPanel;
-  double grColumnL, grColumnR, grTop, grPixelsPerDb;
+  Box grColumn;
   Box grReadout;
   Box levelPanel;
   double levelOrigins[4];
-  double levelTop0Db, levelPixelsPerDb;
-  double gainZoneX[2];
+  double levelTop0Db, levelBottom60Db;
+  LayoutPoint gainZones[2];
   Box levelReadouts[2];
   Box knobPanels[2];
   Box kneeBox;
@@ -39,89 +46,65 @@ struct ViewGeometry
   Box brand;
 };
 
+// A read-out box around the glyph row that starts at anchor (centre x, top y).
+Box ReadoutBox(const LayoutPoint& anchor, double halfWidth, double above, double below)
+{
+  return {anchor.x - halfWidth, anchor.y - above, anchor.x + halfWidth, anchor.y + below};
+}
+
 ViewGeometry MakeGeometry(bool edu)
 {
   ViewGeometry g{};
+  g.edu = edu;
+  g.width = GetFaceplateWidth(edu);
+  g.height = GetFaceplateHeight(edu);
+  g.languageBox = ToBox(GetLanguageSelectorRect(edu));
+  g.sizeBox = ToBox(GetSizeSelectorRect(edu));
+  g.transferPlot = ToBox(GetTransferPlotRect(edu));
+  g.rangeToggle = ToBox(GetRangeToggleRect(edu));
+  g.settingsLabelX = GetTransferSettingsAnchor(edu).x;
+  g.grColumn = ToBox(GetGrMeterColumnRect(edu));
+  for (int bar = 0; bar < 4; ++bar)
+    g.levelOrigins[bar] = GetLevelBarOriginX(bar, edu);
+  g.levelTop0Db = GetLevelMeterScaleY(0.f, edu);
+  g.levelBottom60Db = GetLevelMeterScaleY(-kLevelMeterRangeDb, edu);
+  for (int pair = 0; pair < 2; ++pair)
+  {
+    g.gainZones[pair] = GetKnobCentre(6 + pair, edu);
+    g.levelReadouts[pair] = ReadoutBox(GetLevelReadoutAnchor(pair, edu), 25.5, 3, 21);
+  }
+  g.kneeBox = ToBox(GetSoftKneeToggleRect(edu));
+  g.characterBox = ToBox(GetCharacterSelectorRect(edu));
+  g.brand = ToBox(GetBrandRect(edu));
   if (edu)
   {
-    g.width = 1280;
-    g.height = 744;
     g.titleArea = {28, 25, 470, 63};
-    g.languageBox = {482, 29, 558, 59};
-    g.sizeBox = {735, 25, 883, 63};
     g.sizeLabel = {746, 25, 800, 63};
     g.transferPanel = {738, 88, 1090, 522};
-    g.transferPlot = {776, 177, 1061, 466};
-    g.rangeToggle = {998, 110, 1082, 136};
-    g.settingsLabelX = 994;
     g.grPanel = {660, 88, 730, 522};
-    g.grColumnL = 683;
-    g.grColumnR = 701;
-    g.grTop = 171;
-    g.grPixelsPerDb = 98.0 * 3.0 / 18.0;
-    g.grReadout = {666, 488, 718, 514};
+    g.grReadout = ReadoutBox(GetGrMeterReadoutAnchor(edu), 26, 4, 22);
     g.levelPanel = {1098, 88, 1252, 522};
-    g.levelOrigins[0] = 1117;
-    g.levelOrigins[1] = 1141;
-    g.levelOrigins[2] = 1205;
-    g.levelOrigins[3] = 1229;
-    g.levelTop0Db = 178;
-    g.levelPixelsPerDb = 98.0 * 3.0 / 60.0;
-    g.gainZoneX[0] = 1137.5;
-    g.gainZoneX[1] = 1225.5;
-    g.levelReadouts[0] = {1112, 142, 1163, 166};
-    g.levelReadouts[1] = {1200, 142, 1251, 166};
     g.knobPanels[0] = {16, 527, 940, 692};
     g.knobPanels[1] = {0, 0, 0, 0};
-    g.kneeBox = {147, 589, 208, 610};
-    g.characterBox = {963, 579, 1233, 626};
     g.characterLabel = {964, 540, 1233, 566};
-    g.characterSubtitle = {966, 630, 1233, 681};
-    g.brand = {1085, 701, 1245, 733};
+    // The description under the menu, inside the zone that opens the character's card.
+    const Box info = ToBox(kCharacterInfoRect);
+    g.characterSubtitle = {info.l + 6, info.t + 3, info.r - 2, info.b};
   }
   else
   {
-    g.width = 800;
-    g.height = 800;
     g.titleArea = {24, 25, 322, 63};
-    g.languageBox = {332, 29, 391, 59};
-    g.sizeBox = {550, 25, 654, 63};
     g.sizeLabel = {557, 25, 592, 63};
     g.transferPanel = {12, 88, 552, 586};
-    g.transferPlot = {79, 165, 481, 567};
-    g.rangeToggle = {425, 110, 509, 136};
-    g.settingsLabelX = 467;
     g.grPanel = {560, 88, 616, 606};
-    g.grColumnL = 575;
-    g.grColumnR = 593;
-    g.grTop = 171;
-    g.grPixelsPerDb = 98.0 * 4.0 / 18.0;
-    g.grReadout = {563, 581, 605, 605};
+    g.grReadout = ReadoutBox(GetGrMeterReadoutAnchor(edu), 21, 4, 20);
     g.levelPanel = {622, 88, 774, 606};
-    g.levelOrigins[0] = 634;
-    g.levelOrigins[1] = 658;
-    g.levelOrigins[2] = 722;
-    g.levelOrigins[3] = 746;
-    g.levelTop0Db = 180;
-    g.levelPixelsPerDb = 98.0 * 4.0 / 60.0;
-    g.gainZoneX[0] = 654.5;
-    g.gainZoneX[1] = 742.5;
-    g.levelReadouts[0] = {629, 142, 680, 166};
-    g.levelReadouts[1] = {717, 142, 768, 166};
     g.knobPanels[0] = {8, 592, 556, 756};
     g.knobPanels[1] = {564, 610, 792, 756};
-    g.kneeBox = {109, 655, 168, 676};
-    g.characterBox = {184, 763, 350, 789};
     g.characterLabel = {16, 763, 176, 789};
     g.characterSubtitle = {362, 763, 642, 789};
-    g.brand = {629, 760, 779, 792};
   }
   return g;
-}
-
-Box ToBox(const iplug::IRECT& r)
-{
-  return {r.L, r.T, r.R, r.B};
 }
 
 /// "−12": a typographic minus for the scales, never the locale's.
@@ -184,7 +167,7 @@ void PaintHeader(const PaintContext& ctx, const ViewGeometry& g)
   PaintPanel(cr, {8, 8, g.width - 8, 80}, 9);
 
   // Product name and what it is.
-  const bool edu = g.width > 1000;
+  const bool edu = g.edu;
   const TextStyle title{EWeight::kBold, edu ? 20.0 : 18.0, kOffWhite, 3.0};
   const double titleWidth = text.Width(texts::kProduct.In(ctx.french), title);
   FillCircle(cr, g.titleArea.l + 6, g.titleArea.MidY(), 5, kGold);
@@ -226,8 +209,9 @@ void PaintHistoryPanel(const PaintContext& ctx)
   PaintPanel(cr, panel, 8);
   text.Label(cr, texts::kHistoryTitle.In(ctx.french), type::kPanelTitle, {32, 100, 520, 120}, EAlign::kLeft);
 
-  // The plot: time 59..630 (newest at the right), gain reduction 0 dB at 179 to 18 dB at 464.
-  const Box well{56, 176, 634, 467};
+  // The plot, newest at the right; the live curtain bars reach two pixels past the newest point.
+  const Box plot = ToBox(kHistoryPlotRect);
+  const Box well{plot.l - 3, plot.t - 3, plot.r + 4, plot.b + 3};
   FillRoundRect(cr, well, 4, Rgba{10, 14, 19});
   StrokeRoundRect(cr, well, 4, kSlateSoft);
 
@@ -235,14 +219,14 @@ void PaintHistoryPanel(const PaintContext& ctx)
   text.Label(cr, "dB", WithColour(scale, kGreyBlueDim), {20, 158, 51, 170}, EAlign::kRight);
   for (int db = 0; db <= 18; db += 3)
   {
-    const double y = 179 + db / 18.0 * 285.0;
+    const double y = GetHistoryGrY(static_cast<float>(db));
     HLine(cr, 50, 55, std::round(y) + 0.5, kSlate);
     if (db % 6 == 0)
       text.Label(cr, DbLabel(-db), scale, {18, y - 6, 47, y + 6}, EAlign::kRight);
   }
   for (int s = 0; s <= 3; ++s)
   {
-    const double x = 630 - s / 3.0 * 571.0;
+    const double x = GetHistoryTimeX(static_cast<float>(s));
     VLine(cr, std::round(x) + 0.5, 468, 473, kSlate);
     const std::string label = std::to_string(s) + " " + texts::kSeconds.In(ctx.french);
     text.Label(cr, s == 0 ? "0" : ("\xE2\x88\x92" + label), scale, {x - 24, 474, x + 24, 486}, EAlign::kCentre);
@@ -259,7 +243,11 @@ void PaintHistoryPanel(const PaintContext& ctx)
                         {&texts::kLegendSteady, kGold, false},
                         {&texts::kLegendCompression, kAttackBlue, false},
                         {&texts::kLegendRelease, kTeal, false}};
-  double x = 59;
+  // Recent peak of gain reduction, drawn live in red glyphs from its anchor.
+  const Box readout = ReadoutBox(kHistoryPeakReadoutAnchor, 45, 4, 21);
+  const Box readoutLabel{readout.l - 52, readout.t, readout.l - 6, readout.b};
+
+  double x = plot.l;
   for (const auto& item : items)
   {
     const double y = 508.5;
@@ -285,13 +273,11 @@ void PaintHistoryPanel(const PaintContext& ctx)
     text.Label(cr, word, type::kTinyCaps, {x + 20, y - 6, x + 20 + w, y + 6}, EAlign::kLeft);
     x += 20 + w + 22;
   }
-  if (x > 500)
+  if (x > readoutLabel.l)
     text.Fail("the history legend runs into the peak read-out");
 
-  // Recent peak of gain reduction, drawn live in red glyphs centred at x 597 from y 500.
-  const Box readout{552, 496, 642, 521};
   PaintInset(cr, readout, 6);
-  text.Label(cr, texts::kPeakGr.In(ctx.french), type::kTinyCaps, {500, 496, 546, 521}, EAlign::kRight);
+  text.Label(cr, texts::kPeakGr.In(ctx.french), type::kTinyCaps, readoutLabel, EAlign::kRight);
 }
 
 void PaintGrMeter(const PaintContext& ctx, const ViewGeometry& g)
@@ -299,20 +285,22 @@ void PaintGrMeter(const PaintContext& ctx, const ViewGeometry& g)
   cairo_t* cr = ctx.cr;
   const auto& text = ctx.Text();
   PaintPanel(cr, g.grPanel, 8);
-  const double cx = (g.grColumnL + g.grColumnR) * 0.5;
+  const Box& column = g.grColumn;
+  const bool edu = g.edu;
+  const double cx = column.MidX();
   // The hover zone of the information card covers this label.
   text.Label(cr, "GR", TextStyle{EWeight::kSemiBold, 12.5, kOffWhite, 1.5}, {cx - 20, 104, cx + 20, 122});
   text.Label(cr, "dB", WithColour(type::kScale, kGreyBlueDim), {cx - 20, 124, cx + 20, 136});
 
-  const double yEnd = g.grTop + 18 * g.grPixelsPerDb;
-  const Box well{g.grColumnL - 3, g.grTop - 3, g.grColumnR + 3, yEnd + 3};
+  const double yEnd = GetGrMeterScaleY(kGrMeterRangeDb, edu);
+  const Box well{column.l - 3, column.t - 3, column.r + 3, yEnd + 3};
   FillRoundRect(cr, well, 3, Rgba{8, 11, 15});
   StrokeRoundRect(cr, well, 3, kSlateSoft);
 
   // Zones beside the column: acceptable up to 6 dB, pushing beyond it.
-  const double zoneL = g.grColumnL - 8, zoneR = g.grColumnL - 5;
-  const double y6 = g.grTop + 6 * g.grPixelsPerDb;
-  FillRoundRect(cr, {zoneL, g.grTop, zoneR, y6 - 1}, 1, kZoneGreen);
+  const double zoneL = column.l - 8, zoneR = column.l - 5;
+  const double y6 = GetGrMeterScaleY(6.f, edu);
+  FillRoundRect(cr, {zoneL, column.t, zoneR, y6 - 1}, 1, kZoneGreen);
   cairo_pattern_t* push = cairo_pattern_create_linear(0, y6, 0, yEnd);
   cairo_pattern_add_color_stop_rgb(push, 0, kZoneAmber.r / 255.0, kZoneAmber.g / 255.0, kZoneAmber.b / 255.0);
   cairo_pattern_add_color_stop_rgb(push, 1, kZoneRed.r / 255.0, kZoneRed.g / 255.0, kZoneRed.b / 255.0);
@@ -323,9 +311,9 @@ void PaintGrMeter(const PaintContext& ctx, const ViewGeometry& g)
 
   for (int db = 0; db <= 18; db += 3)
   {
-    const double y = g.grTop + db * g.grPixelsPerDb;
-    HLine(cr, g.grColumnR + 4, g.grColumnR + 7, std::round(y) + 0.5, kSlate);
-    text.Label(cr, std::to_string(db), type::kScale, {g.grColumnR + 8, y - 6, g.grPanel.r - 2, y + 6},
+    const double y = GetGrMeterScaleY(static_cast<float>(db), edu);
+    HLine(cr, column.r + 4, column.r + 7, std::round(y) + 0.5, kSlate);
+    text.Label(cr, std::to_string(db), type::kScale, {column.r + 8, y - 6, g.grPanel.r - 2, y + 6},
                EAlign::kLeft);
   }
   PaintInset(cr, g.grReadout, 6);
@@ -363,6 +351,7 @@ void PaintTransferPanel(const PaintContext& ctx, const ViewGeometry& g, bool wid
   const int step = wide ? 10 : 5;
   for (int e = 0; e <= span; e += step)
   {
+    // The plot's own mapping, in exact arithmetic so that ticks on half pixels round alike.
     const double u = double(span - e) / span; // e is dB below 0
     const double x = p.l + p.W() * u;
     const double y = p.b - p.H() * u;
@@ -382,15 +371,16 @@ void PaintLevelMeters(const PaintContext& ctx, const ViewGeometry& g)
   const Phrase* names[2] = {&texts::kLevelIn, &texts::kLevelOut};
   for (int pair = 0; pair < 2; ++pair)
   {
-    const double zx = g.gainZoneX[pair];
+    const LayoutPoint zone = g.gainZones[pair];
+    const double zx = zone.x;
     text.Label(cr, names[pair]->In(ctx.french), type::kTinyCaps, {zx - 30, 96, zx + 30, 112});
-    // Seat of the small gain dial drawn live at (zx, 129).
-    FillCircle(cr, zx, 129, 10.5, kWell);
-    StrokeCircle(cr, zx, 129, 10.5, kSlateSoft, 1);
+    // Seat of the small gain dial drawn live there.
+    FillCircle(cr, zx, zone.y, 10.5, kWell);
+    StrokeCircle(cr, zx, zone.y, 10.5, kSlateSoft, 1);
     PaintInset(cr, g.levelReadouts[pair], 6);
 
     const double x0 = g.levelOrigins[pair * 2], x1 = g.levelOrigins[pair * 2 + 1];
-    const double bottom = g.levelTop0Db + 60 * g.levelPixelsPerDb;
+    const double bottom = g.levelBottom60Db;
     const Box well{x0 - 1, g.levelTop0Db - 3, x1 + 18, bottom + 3};
     FillRoundRect(cr, well, 3, Rgba{8, 11, 15});
     StrokeRoundRect(cr, well, 3, kSlateSoft);
@@ -403,7 +393,7 @@ void PaintLevelMeters(const PaintContext& ctx, const ViewGeometry& g)
   const double cx = (scaleL + scaleR) * 0.5;
   for (int db = 0; db <= 60; db += 6)
   {
-    const double y = g.levelTop0Db + db * g.levelPixelsPerDb;
+    const double y = GetLevelMeterScaleY(static_cast<float>(-db), g.edu);
     const double yy = std::round(y) + 0.5;
     const double len = db % 12 == 0 ? 4 : 2.5;
     HLine(cr, scaleL + 1, scaleL + 1 + len, yy, kSlate);
@@ -411,7 +401,7 @@ void PaintLevelMeters(const PaintContext& ctx, const ViewGeometry& g)
     if (db % 12 == 0)
       text.Label(cr, DbLabel(-db), type::kScale, {cx - 14, y - 6, cx + 14, y + 6});
   }
-  const double bottom = g.levelTop0Db + 60 * g.levelPixelsPerDb;
+  const double bottom = g.levelBottom60Db;
   text.Label(cr, "dBFS", WithColour(type::kScale, kGreyBlueDim), {cx - 16, bottom + 8, cx + 16, bottom + 20});
 }
 
@@ -451,10 +441,9 @@ void PaintKnobRow(const PaintContext& ctx, const ViewGeometry& g, const Faceplat
   {
     const Box knob = ToBox(GetKnobRect(slot, edu));
     const bool wideRow = !edu && slot >= 4;
-    const double cx = wideRow ? knob.l + 27 : knob.MidX();
-    const double cy = wideRow ? knob.MidY() : knob.t + 41;
-    const double face = edu ? 80 : (slot < 4 ? 72 : 52);
-    PaintKnobWell(cr, cx, cy, face * 0.5 + (wideRow ? 2 : 4));
+    const LayoutPoint centre = GetKnobCentre(slot, edu);
+    const double face = std::round(96.0 * GetKnobSizeFactor(slot, edu));
+    PaintKnobWell(cr, centre.x, centre.y, face * 0.5 + (wideRow ? 2 : 4));
 
     const Box readout = ToBox(GetValueReadoutRect(slot, edu));
     PaintInset(cr, readout, 6);
@@ -465,7 +454,7 @@ void PaintKnobRow(const PaintContext& ctx, const ViewGeometry& g, const Faceplat
       text.Label(cr, label, type::kTinyCaps, {readout.l, knob.t + 1, readout.r, readout.t - 1});
     else
     {
-      const double baseline = edu ? 541 : 607;
+      const double baseline = knob.t - 14;
       const TextStyle style = type::kKnobLabel;
       const double cap = text.CapHeight(style);
       const double half = (edu ? 149 : 136) * 0.5 - 4;
@@ -534,10 +523,13 @@ void PaintFooter(const PaintContext& ctx, const ViewGeometry& g, bool edu)
   const auto& text = ctx.Text();
   if (edu)
   {
-    // Advice strip: dot, icon, strip image and badges are live; the hover frame is (15, 703, 1081, 733).
-    PaintPanel(cr, {10, 698, 1082, 738}, 9);
+    // Advice strip: dot, icon, strip image and badges are live; "LEARN" sits over the line that
+    // marks an open detail page.
+    const Box zone = ToBox(kAdviceClickRect);
+    PaintPanel(cr, {zone.l - 5, zone.t - 5, zone.r + 1, zone.b + 5}, 9);
+    const Box underline = ToBox(kDetailUnderline);
     text.Label(cr, texts::kLearn.In(ctx.french), TextStyle{EWeight::kSemiBold, 9.0, kGreyBlue, 1.0},
-               {1005, 708, 1068, 724});
+               {underline.l, underline.t - 20, underline.r, underline.t - 4});
     // Brand.
     PaintBrandMark(cr, g.brand.l + 16, g.brand.MidY(), 9);
     text.Label(cr, texts::kBrand.In(ctx.french), TextStyle{EWeight::kSemiBold, 12, kGreyBlue, 3.2},
@@ -545,8 +537,11 @@ void PaintFooter(const PaintContext& ctx, const ViewGeometry& g, bool edu)
   }
   else
   {
-    // The delta status appears live at (650, 763, 740, 789); the brand mark keeps clear of it.
-    PaintBrandMark(cr, 764, 776, 10);
+    // Only the mark at the brand's right end: the delta status appears live inside the brand zone.
+    const Box mark{g.brand.r - 25, g.brand.MidY() - 10, g.brand.r - 5, g.brand.MidY() + 10};
+    if (mark.l <= kDeltaStatusRect.R)
+      text.Fail("the brand mark runs into the delta status");
+    PaintBrandMark(cr, mark.MidX(), mark.MidY(), 10);
   }
 }
 
@@ -574,7 +569,8 @@ void PaintExpertPanel(const PaintContext& ctx, bool eduView)
 {
   cairo_t* cr = ctx.cr;
   const auto& text = ctx.Text();
-  const double h = eduView ? 744 : 800;
+  const double h = GetFaceplateHeight(eduView);
+  const double panelLeft = GetExpertPanelRect(eduView).L;
   SetColour(cr, kDark);
   cairo_paint(cr);
   // A seam against the faceplate.
@@ -612,8 +608,9 @@ void PaintExpertPanel(const PaintContext& ctx, bool eduView)
   FillRoundRect(cr, hpf, 5, kWell);
   text.Label(cr, texts::kHighPass.In(ctx.french), segment, {hpf.l + 12, hpf.t, hpf.r - 28, hpf.b}, EAlign::kLeft);
 
-  // Frequency knob: face centred at (123, 504), read-out box drawn live at (69, 559, 177, 586).
-  PaintKnobWell(cr, 123, 504, 50);
+  // Frequency knob: the face and its read-out box are drawn live.
+  const LayoutPoint knob = GetExpertFrequencyKnobCentre(eduView);
+  PaintKnobWell(cr, knob.x - panelLeft, knob.y, 50);
   text.Label(cr, texts::kFrequency.In(ctx.french), type::kKnobLabel, {40, 596, 206, 612});
   text.Label(cr, texts::kFrequencyRange.In(ctx.french), WithColour(type::kScale, kGreyBlueDim), {40, 614, 206, 626});
   text.Paragraph(cr, texts::kFilterNote.In(ctx.french), TextStyle{EWeight::kRegular, 10.5, kGreyBlue, 0},
