@@ -322,7 +322,7 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod)
   }
   const int paramIdx = control->GetParamIdx();
   if (paramIdx > kNoParameter)
-    mDelegate.BeginInformHostOfParamChange(paramIdx);
+    mDelegate.BeginInformHostOfParamChangeFromUI(paramIdx);
   control->OnMouseDown(x, y, mod);
 }
 
@@ -337,7 +337,7 @@ void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod)
     control->OnMouseUp(x, y, mod);
     const int paramIdx = control->GetParamIdx();
     if (paramIdx > kNoParameter)
-      mDelegate.EndInformHostOfParamChange(paramIdx);
+      mDelegate.EndInformHostOfParamChangeFromUI(paramIdx);
   }
   if (mCursorHidden)
     HideMouseCursor(false);

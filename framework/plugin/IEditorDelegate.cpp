@@ -31,7 +31,7 @@ bool IEditorDelegate::IsGestureOpen(int idx) const
   return idx >= 0 && idx < mNParams && mGestureOpen[static_cast<size_t>(idx)];
 }
 
-void IEditorDelegate::BeginInformHostOfParamChange(int idx)
+void IEditorDelegate::BeginInformHostOfParamChangeFromUI(int idx)
 {
   if (idx < 0 || idx >= mNParams || mGestureOpen[static_cast<size_t>(idx)])
     return;
@@ -46,14 +46,14 @@ void IEditorDelegate::SendParameterValueFromUI(int idx, double normalized)
     return;
   const bool wrap = !mGestureOpen[static_cast<size_t>(idx)];
   if (wrap)
-    BeginInformHostOfParamChange(idx);
+    BeginInformHostOfParamChangeFromUI(idx);
   param->SetNormalized(normalized);
   HostPerformEdit(idx, param->GetNormalized());
   if (wrap)
-    EndInformHostOfParamChange(idx);
+    EndInformHostOfParamChangeFromUI(idx);
 }
 
-void IEditorDelegate::EndInformHostOfParamChange(int idx)
+void IEditorDelegate::EndInformHostOfParamChangeFromUI(int idx)
 {
   if (idx < 0 || idx >= mNParams || !mGestureOpen[static_cast<size_t>(idx)])
     return;

@@ -33,10 +33,10 @@ public:
 
   // Edit gestures from the editor. A gesture is begin, values, end; a second begin for a
   // parameter whose gesture is open is ignored, as is an end with no open gesture.
-  void BeginInformHostOfParamChange(int idx);
+  void BeginInformHostOfParamChangeFromUI(int idx);
   /** Sets the value and tells the host; outside a gesture the call is a whole gesture itself. */
   void SendParameterValueFromUI(int idx, double normalized);
-  void EndInformHostOfParamChange(int idx);
+  void EndInformHostOfParamChangeFromUI(int idx);
   bool IsGestureOpen(int idx) const;
 
   // Hooks with empty defaults.

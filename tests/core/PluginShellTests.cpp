@@ -81,11 +81,11 @@ TEST(PluginShell, EditorGesturesReachTheComponentHandler)
   FakeComponentHandler handler;
   ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
 
-  plug->BeginInformHostOfParamChange(kThreshold);
-  plug->BeginInformHostOfParamChange(kThreshold); // nested begin: ignored
+  plug->BeginInformHostOfParamChangeFromUI(kThreshold);
+  plug->BeginInformHostOfParamChangeFromUI(kThreshold); // nested begin: ignored
   plug->SendParameterValueFromUI(kThreshold, 0.5);
-  plug->EndInformHostOfParamChange(kThreshold);
-  plug->EndInformHostOfParamChange(kThreshold); // no open gesture: ignored
+  plug->EndInformHostOfParamChangeFromUI(kThreshold);
+  plug->EndInformHostOfParamChangeFromUI(kThreshold); // no open gesture: ignored
   plug->SendParameterValueFromUI(kRatio, 1.0);  // outside a gesture: a whole gesture of its own
   plug->SendParameterValueFromUI(kNumParams, 1.0); // out of range: nothing
 
