@@ -2,10 +2,12 @@
 // sit on plain areas of the faceplates, and glyph cells keep their ink inside themselves.
 
 #include "PngProbe.h"
+#include "editor/FaceplateGeometry.h"
 #include "editor/GlyphMetrics.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -51,26 +53,60 @@ bool IsPlain(const DecodedPng& png, const Rect& r, std::string* where)
   return true;
 }
 
-// Live areas, a pixel or two inside their rectangles (read-out boxes clear of their rounded
-// corners): the displays draw up to their edges.
-const std::vector<Rect> kEduLiveAreas = {
-  {60, 180, 630, 464},   // gain-reduction and waveform history
-  {778, 179, 1059, 464}, // transfer curve
-  {683, 171, 701, 464},  // gain-reduction meter column
-  {1118, 178, 1157, 471}, {1206, 178, 1245, 471}, // level bars with their peak markers
-  {57, 656, 149, 680},   {206, 656, 298, 680},  {355, 656, 447, 680}, // knob read-outs
-  {504, 656, 596, 680},  {653, 656, 745, 680},  {802, 656, 894, 680},
-  {558, 499, 636, 518},  // recent gain-reduction peak read-out
-  {672, 491, 712, 511},  // gain-reduction meter read-out
-};
-const std::vector<Rect> kCompactLiveAreas = {
-  {81, 167, 479, 565},   // transfer curve with its trail
-  {575, 171, 593, 562},  // gain-reduction meter column
-  {635, 180, 674, 571},  {723, 180, 762, 571},
-  {19, 722, 111, 746},   {166, 722, 258, 746}, {304, 722, 396, 746}, {442, 722, 534, 746},
-  {672, 650, 764, 674},  {672, 710, 764, 734},
-  {650, 763, 740, 789},  // room for the delta status
-};
+Rect ToRect(const iplug::IRECT& r)
+{
+  return {int(std::ceil(r.L)), int(std::ceil(r.T)), int(std::floor(r.R)), int(std::floor(r.B))};
+}
+
+// The glyph row of a read-out that starts at anchor, halfWidth either side.
+iplug::IRECT TextArea(const LayoutPoint& anchor, float halfWidth, float height)
+{
+  return iplug::IRECT(anchor.x - halfWidth, anchor.y - 1.f, anchor.x + halfWidth, anchor.y + height);
+}
+
+// True when every row of the rectangle is one colour: a panel's vertical shading, but no detail.
+bool IsPlainAcross(const DecodedPng& png, const Rect& r, std::string* where)
+{
+  for (int y = r.t; y < r.b; ++y)
+    if (!IsPlain(png, Rect{r.l, y, r.r, y + 1}, where))
+      return false;
+  return true;
+}
+
+// Live areas, from the geometry the displays draw with, a pixel or two inside their rectangles
+// (read-out boxes clear of their rounded corners): the displays draw up to their edges.
+std::vector<Rect> LiveAreas(bool edu)
+{
+  std::vector<iplug::IRECT> areas;
+  areas.push_back(GetTransferPlotRect(edu).GetPadded(-2.f));
+  areas.push_back(GetGrMeterColumnRect(edu));
+  for (int pair = 0; pair < 2; ++pair)
+  {
+    // Both bars of a pair with their recent-peak markers, a pixel wider than the segments.
+    const float left = GetLevelBarOriginX(2 * pair, edu), right = GetLevelBarOriginX(2 * pair + 1, edu);
+    areas.push_back(GetLevelPeakMarkerRect(left, kNumMeterSegments, edu).Union(GetLevelPeakMarkerRect(right, 1, edu)));
+    areas.push_back(TextArea(GetLevelReadoutAnchor(pair, edu), 18.f, 17.f));
+  }
+  for (int slot = 0; slot < kNumKnobRowSlots; ++slot)
+    areas.push_back(GetValueReadoutRect(slot, edu).GetPadded(6.f, 3.f, -6.f, -3.f));
+  // The expert tab hangs over the faceplate's right edge while the panel is closed.
+  areas.push_back(GetExpertTabRect(edu, false));
+  if (edu)
+  {
+    const iplug::IRECT history = kHistoryPlotRect;
+    areas.push_back(iplug::IRECT(history.L + 1.f, history.T + 1.f, history.R, history.B));
+    areas.push_back(TextArea(kHistoryPeakReadoutAnchor, 39.f, 18.f));
+    areas.push_back(TextArea(GetGrMeterReadoutAnchor(edu), 20.f, 19.f));
+  }
+  else
+  {
+    areas.push_back(kDeltaStatusRect);
+  }
+  std::vector<Rect> rects;
+  for (const auto& area : areas)
+    rects.push_back(ToRect(area));
+  return rects;
+}
 
 } // namespace
 
@@ -83,7 +119,7 @@ TEST(ArtworkPlacement, LiveDisplaysAndReadoutsSitOnPlainAreasOfEveryFaceplate)
       SCOPED_TRACE(name);
       const DecodedPng png = DecodeEmbedded(name);
       ASSERT_TRUE(png.ok) << png.error;
-      for (const Rect& r : edu ? kEduLiveAreas : kCompactLiveAreas)
+      for (const Rect& r : LiveAreas(edu))
       {
         std::string where;
         EXPECT_TRUE(IsPlain(png, r, &where)) << "detail at " << where << " under the live area (" << r.l << ", "
@@ -157,5 +193,65 @@ TEST(ArtworkPlacement, KnobImagesAreRoundFacesWithAVisibleHighlight)
     EXPECT_GT(hover.Pixel(c, c)[0] + hover.Pixel(c, c)[1] + hover.Pixel(c, c)[2],
               satin.Pixel(c, c)[0] + satin.Pixel(c, c)[1] + satin.Pixel(c, c)[2])
       << "the hovered face is brighter";
+  }
+}
+
+TEST(ArtworkPlacement, ExpertPanelsLeaveTheStatusLineAndTheFrequencyReadoutPlain)
+{
+  for (bool edu : {true, false})
+  {
+    for (const char* language : {"ZTQ_EN_", "ZTQ_FR_"})
+    {
+      const std::string name = std::string(language).append(edu ? "AdvancedPanelEdu.png" : "AdvancedPanelPro.png");
+      SCOPED_TRACE(name);
+      const DecodedPng png = DecodeEmbedded(name);
+      ASSERT_TRUE(png.ok) << png.error;
+      const float panelLeft = GetExpertPanelRect(edu).L;
+      for (const iplug::IRECT& area : {GetExpertStatusLineRect(edu), GetExpertFrequencyReadoutRect(edu)})
+      {
+        const Rect r = ToRect(area.GetHShifted(-panelLeft));
+        std::string where;
+        EXPECT_TRUE(IsPlainAcross(png, r, &where)) << "detail at " << where;
+      }
+    }
+  }
+}
+
+TEST(ArtworkPlacement, ImagesDrawnIntoAFixedPlaceHaveThatPlacesSize)
+{
+  struct Case
+  {
+    const char* name;
+    iplug::IRECT place;
+  };
+  const Case cases[] = {
+    {"Faceplate", iplug::IRECT(0, 0, GetFaceplateWidth(true), GetFaceplateHeight(true))},
+    {"FaceplateProWide", iplug::IRECT(0, 0, GetFaceplateWidth(false), GetFaceplateHeight(false))},
+    {"Help_00", kAdviceStripRect},
+    {"VcaAdvice", kAdviceStripRect},
+    {"AdviceIcon", kAdviceIconRect},
+    {"ReleaseAlert", kReleaseAlertRect},
+    {"GRAlert", kGrAlertRect},
+    {"DeltaProStatus", kDeltaStatusRect},
+    {"BypassOff", GetBypassToggleRect(true)},
+    {"BypassProOn", GetBypassToggleRect(false)},
+    {"DeltaMuted", GetDeltaToggleRect(true)},
+    {"ModeEdu", GetViewModeSelectorRect(true)},
+    {"ModePro", GetViewModeSelectorRect(false)},
+    {"AutoOn", GetAssistToggleRect(3, true)},
+    {"SourceButton", GetAssistToggleRect(2, false)},
+    {"AdvancedPanelEdu", GetExpertPanelRect(true)},
+    {"AdvancedPanelPro", GetExpertPanelRect(false)},
+    {"ScActive", GetExpertStatusLineRect(false)},
+    {"ExpertOpenActive", GetExpertTabRect(true, true)},
+  };
+  for (const auto& c : cases)
+  {
+    const std::string name = std::string("ZTQ_FR_").append(c.name).append(".png");
+    SCOPED_TRACE(name);
+    const DecodedPng png = DecodeEmbedded(name);
+    ASSERT_TRUE(png.ok) << png.error;
+    EXPECT_EQ(float(png.width), c.place.W());
+    EXPECT_EQ(float(png.height), c.place.H());
   }
 }
