@@ -16,6 +16,37 @@ constexpr float kGrColumnTop = 171.f;
 
 constexpr std::array<float, 4> kLevelBarOriginX = {1117.f, 1141.f, 1205.f, 1229.f};
 
+// A rectangle that has one place in each view.
+struct ViewRects
+{
+  iplug::IRECT edu;
+  iplug::IRECT compact;
+};
+
+const iplug::IRECT& ByView(const ViewRects& rects, bool eduView) { return eduView ? rects.edu : rects.compact; }
+
+constexpr ViewRects kTransferPlotRect = {iplug::IRECT(776.f, 177.f, 1061.f, 466.f),
+  iplug::IRECT(79.f, 165.f, 481.f, 567.f)};
+constexpr ViewRects kRangeToggleRect = {iplug::IRECT(998.f, 110.f, 1082.f, 136.f),
+  iplug::IRECT(425.f, 110.f, 509.f, 136.f)};
+constexpr ViewRects kCharacterSelectorRect = {iplug::IRECT(963.f, 579.f, 1233.f, 626.f),
+  iplug::IRECT(184.f, 763.f, 350.f, 789.f)};
+constexpr ViewRects kSizeSelectorRect = {iplug::IRECT(735.f, 25.f, 883.f, 63.f),
+  iplug::IRECT(550.f, 25.f, 654.f, 63.f)};
+constexpr ViewRects kLanguageSelectorRect = {iplug::IRECT(482.f, 29.f, 558.f, 59.f),
+  iplug::IRECT(332.f, 29.f, 391.f, 59.f)};
+constexpr ViewRects kViewModeSelectorRect = {iplug::IRECT(575.f, 25.f, 718.f, 63.f),
+  iplug::IRECT(399.f, 25.f, 542.f, 63.f)};
+constexpr ViewRects kSoftKneeToggleRect = {iplug::IRECT(147.f, 589.f, 208.f, 610.f),
+  iplug::IRECT(109.f, 655.f, 168.f, 676.f)};
+constexpr ViewRects kBypassToggleRect = {iplug::IRECT(900.f, 25.f, 1046.f, 63.f),
+  iplug::IRECT(662.f, 25.f, 766.f, 63.f)};
+// The compact view hides the Delta switch.
+constexpr ViewRects kDeltaToggleRect = {iplug::IRECT(1058.f, 25.f, 1250.f, 63.f),
+  iplug::IRECT()};
+constexpr ViewRects kBrandRect = {iplug::IRECT(1085.f, 701.f, 1245.f, 733.f),
+  iplug::IRECT(629.f, 760.f, 779.f, 792.f)};
+
 // Top of level segment 0, the lowest.
 float LevelSegmentZeroTop(bool eduView) { return eduView ? 469.f : 568.f; }
 
@@ -109,10 +140,7 @@ float GetHistoryGrY(float grDb)
   return kHistoryPlotRect.T + ClampOrLow(grDb, 0.f, kHistoryRangeDb) / kHistoryRangeDb * kHistoryPlotRect.H();
 }
 
-iplug::IRECT GetTransferPlotRect(bool eduView)
-{
-  return eduView ? iplug::IRECT(776.f, 177.f, 1061.f, 466.f) : iplug::IRECT(79.f, 165.f, 481.f, 567.f);
-}
+iplug::IRECT GetTransferPlotRect(bool eduView) { return ByView(kTransferPlotRect, eduView); }
 
 float GetTransferAxisUnit(float levelDb, float rangeDb)
 {
@@ -125,50 +153,23 @@ LayoutPoint GetTransferSettingsAnchor(bool eduView) { return {eduView ? 994.f : 
 
 LayoutPoint GetTransferGrLabelOrigin(bool eduView) { return {GetTransferPlotRect(eduView).L + 13.f, 183.f}; }
 
-iplug::IRECT GetRangeToggleRect(bool eduView)
-{
-  return eduView ? iplug::IRECT(998.f, 110.f, 1082.f, 136.f) : iplug::IRECT(425.f, 110.f, 509.f, 136.f);
-}
+iplug::IRECT GetRangeToggleRect(bool eduView) { return ByView(kRangeToggleRect, eduView); }
 
-iplug::IRECT GetCharacterSelectorRect(bool eduView)
-{
-  return eduView ? iplug::IRECT(963.f, 579.f, 1233.f, 626.f) : iplug::IRECT(184.f, 763.f, 350.f, 789.f);
-}
+iplug::IRECT GetCharacterSelectorRect(bool eduView) { return ByView(kCharacterSelectorRect, eduView); }
 
-iplug::IRECT GetSizeSelectorRect(bool eduView)
-{
-  return eduView ? iplug::IRECT(735.f, 25.f, 883.f, 63.f) : iplug::IRECT(550.f, 25.f, 654.f, 63.f);
-}
+iplug::IRECT GetSizeSelectorRect(bool eduView) { return ByView(kSizeSelectorRect, eduView); }
 
-iplug::IRECT GetLanguageSelectorRect(bool eduView)
-{
-  return eduView ? iplug::IRECT(482.f, 29.f, 558.f, 59.f) : iplug::IRECT(332.f, 29.f, 391.f, 59.f);
-}
+iplug::IRECT GetLanguageSelectorRect(bool eduView) { return ByView(kLanguageSelectorRect, eduView); }
 
-iplug::IRECT GetViewModeSelectorRect(bool eduView)
-{
-  return eduView ? iplug::IRECT(575.f, 25.f, 718.f, 63.f) : iplug::IRECT(399.f, 25.f, 542.f, 63.f);
-}
+iplug::IRECT GetViewModeSelectorRect(bool eduView) { return ByView(kViewModeSelectorRect, eduView); }
 
-iplug::IRECT GetSoftKneeToggleRect(bool eduView)
-{
-  return eduView ? iplug::IRECT(147.f, 589.f, 208.f, 610.f) : iplug::IRECT(109.f, 655.f, 168.f, 676.f);
-}
+iplug::IRECT GetSoftKneeToggleRect(bool eduView) { return ByView(kSoftKneeToggleRect, eduView); }
 
-iplug::IRECT GetBypassToggleRect(bool eduView)
-{
-  return eduView ? iplug::IRECT(900.f, 25.f, 1046.f, 63.f) : iplug::IRECT(662.f, 25.f, 766.f, 63.f);
-}
+iplug::IRECT GetBypassToggleRect(bool eduView) { return ByView(kBypassToggleRect, eduView); }
 
-iplug::IRECT GetDeltaToggleRect(bool eduView)
-{
-  return eduView ? iplug::IRECT(1058.f, 25.f, 1250.f, 63.f) : iplug::IRECT();
-}
+iplug::IRECT GetDeltaToggleRect(bool eduView) { return ByView(kDeltaToggleRect, eduView); }
 
-iplug::IRECT GetBrandRect(bool eduView)
-{
-  return eduView ? iplug::IRECT(1085.f, 701.f, 1245.f, 733.f) : iplug::IRECT(629.f, 760.f, 779.f, 792.f);
-}
+iplug::IRECT GetBrandRect(bool eduView) { return ByView(kBrandRect, eduView); }
 
 iplug::IRECT GetExpertPanelRect(bool eduView)
 {

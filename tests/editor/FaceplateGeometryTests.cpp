@@ -1,20 +1,10 @@
 #include "editor/FaceplateGeometry.h"
 
+#include "GeometryPrinters.h"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
-#include <ostream>
-
-namespace iplug
-{
-inline void PrintTo(const IRECT& r, std::ostream* os)
-{
-  *os << "(" << r.L << ", " << r.T << ", " << r.R << ", " << r.B << ")";
-}
-} // namespace iplug
-
-inline void PrintTo(const LayoutPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
 using iplug::IRECT;
 

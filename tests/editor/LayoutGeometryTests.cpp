@@ -2,18 +2,9 @@
 
 #include "core/TalvernQuorvel.h"
 
+#include "GeometryPrinters.h"
+
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-namespace iplug
-{
-// Lets failures print the rectangle instead of its bytes.
-inline void PrintTo(const IRECT& r, std::ostream* os)
-{
-  *os << "(" << r.L << ", " << r.T << ", " << r.R << ", " << r.B << ")";
-}
-} // namespace iplug
 
 using iplug::IRECT;
 
