@@ -205,3 +205,22 @@ iplug::IRECT GetExpertTabRect(bool eduView, bool expertPanelOpen)
   const float centre = eduView ? 326.f : 377.5f;
   return iplug::IRECT(right - 22.f, centre - 50.f, right, centre + 50.f);
 }
+
+namespace
+{
+iplug::IRECT CentredInWindow(float w, float h, bool eduView, bool expertPanelOpen)
+{
+  const float windowW = GetFaceplateWidth(eduView) + (expertPanelOpen ? kExpertPanelWidth : 0.f);
+  return iplug::IRECT(0.f, 0.f, windowW, GetFaceplateHeight(eduView)).GetCentredInside(w, h);
+}
+} // namespace
+
+iplug::IRECT GetAboutPanelRect(bool eduView, bool expertPanelOpen)
+{
+  return CentredInWindow(520.f, 336.f, eduView, expertPanelOpen);
+}
+
+iplug::IRECT GetRestartNoticeRect(bool eduView, bool expertPanelOpen)
+{
+  return CentredInWindow(440.f, 208.f, eduView, expertPanelOpen);
+}

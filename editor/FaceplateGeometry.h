@@ -135,3 +135,18 @@ iplug::IRECT GetExpertFrequencyReadoutRect(bool eduView);
 
 // The tab that opens and closes the panel, on the right edge of the window.
 iplug::IRECT GetExpertTabRect(bool eduView, bool expertPanelOpen);
+
+// ---- Notices --------------------------------------------------------------------------------------
+
+// The about panel (520 by 336) and the restart notice (440 by 208), centred in the window of the
+// current view and expert panel.
+iplug::IRECT GetAboutPanelRect(bool eduView, bool expertPanelOpen);
+iplug::IRECT GetRestartNoticeRect(bool eduView, bool expertPanelOpen);
+
+// Hot areas relative to the image's top-left corner.
+inline constexpr iplug::IRECT kAboutCloseBoxRect = iplug::IRECT(462.f, 21.f, 497.f, 58.f);
+inline constexpr iplug::IRECT kAboutLanguageRect = iplug::IRECT(310.f, 169.f, 489.f, 237.f);
+inline constexpr iplug::IRECT kAboutBrandLinkRect = iplug::IRECT(27.f, 253.f, 218.f, 304.f);
+inline constexpr iplug::IRECT kAboutDownloadLinkRect = iplug::IRECT(291.f, 257.f, 496.f, 303.f);
+inline constexpr iplug::IRECT kRestartOkRect = iplug::IRECT(332.f, 162.f, 412.f, 190.f);
+inline constexpr iplug::IRECT kRestartCloseBoxRect = iplug::IRECT(404.f, 13.f, 433.f, 45.f);

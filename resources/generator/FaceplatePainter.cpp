@@ -1,6 +1,7 @@
 #include "FaceplatePainter.h"
 
 #include "ArtworkTexts.h"
+#include "GeometryBox.h"
 #include "editor/FaceplateGeometry.h"
 #include "editor/LayoutGeometry.h"
 
@@ -13,11 +14,6 @@ namespace talvern::artwork {
 namespace {
 
 using namespace palette;
-
-Box ToBox(const iplug::IRECT& r)
-{
-  return {r.L, r.T, r.R, r.B};
-}
 
 // What the faceplate frames: the live displays and controls come from the editor's own geometry;
 // the panels around them and the sizes of the read-out boxes are the artwork's.

@@ -1,5 +1,8 @@
 #include "TeachingImagePainter.h"
 
+#include "GeometryBox.h"
+#include "editor/FaceplateGeometry.h"
+
 #include <cmath>
 #include <string>
 
@@ -134,7 +137,7 @@ void PaintAboutPanel(const PaintContext& ctx)
   cairo_t* cr = ctx.cr;
   const auto& text = ctx.Text();
   PaintCardFrame(ctx, 12);
-  PaintCloseBox(cr, {462, 21, 497, 58});
+  PaintCloseBox(cr, ToBox(kAboutCloseBoxRect));
 
   // Brand and product.
   FillCircle(cr, 38, 40, 6, kGold);
@@ -147,7 +150,7 @@ void PaintAboutPanel(const PaintContext& ctx)
                  {28, 110, 492, 162}, 17);
 
   // Language: the menu opens over this box.
-  const Box lang{310, 169, 489, 237};
+  const Box lang = ToBox(kAboutLanguageRect);
   text.Label(cr, texts::kAboutLanguage.In(ctx.french), type::kTinyCaps, {lang.l + 4, lang.t + 4, lang.r, lang.t + 20},
              EAlign::kLeft);
   const Box box{lang.l + 2, lang.t + 26, lang.r - 2, lang.b - 6};
@@ -165,8 +168,8 @@ void PaintAboutPanel(const PaintContext& ctx)
     const Phrase* title;
     const Phrase* note;
   };
-  const Link links[2] = {{{27, 253, 218, 304}, &texts::kAboutLink1, &texts::kAboutLink1Note},
-                         {{291, 257, 496, 303}, &texts::kAboutLink2, &texts::kAboutLink2Note}};
+  const Link links[2] = {{ToBox(kAboutBrandLinkRect), &texts::kAboutLink1, &texts::kAboutLink1Note},
+                         {ToBox(kAboutDownloadLinkRect), &texts::kAboutLink2, &texts::kAboutLink2Note}};
   for (const auto& link : links)
   {
     FillRoundRect(cr, link.area, 8, Rgba{26, 34, 44});
@@ -184,13 +187,13 @@ void PaintRestartNotice(const PaintContext& ctx)
   cairo_t* cr = ctx.cr;
   const auto& text = ctx.Text();
   PaintCardFrame(ctx, 12);
-  PaintCloseBox(cr, {404, 13, 433, 45});
+  PaintCloseBox(cr, ToBox(kRestartCloseBoxRect));
   FillCircle(cr, 30, 34, 5, kGold);
   text.Label(cr, texts::kRestartTitle.In(ctx.french), TextStyle{EWeight::kSemiBold, 12, kOffWhite, 1.6},
              {44, 22, 390, 46}, EAlign::kLeft);
   text.Paragraph(cr, texts::kRestartBody.In(ctx.french), TextStyle{EWeight::kRegular, 13, kGreyBlue, 0},
                  {24, 68, 416, 150}, 18);
-  const Box ok{332, 162, 412, 190};
+  const Box ok = ToBox(kRestartOkRect);
   FillRoundRect(cr, ok.Offset(0, 2), 8, Rgba{0, 0, 0, 70});
   FillRoundRect(cr, ok, 8, Rgba{66, 50, 22});
   StrokeRoundRect(cr, ok, 8, kGold);

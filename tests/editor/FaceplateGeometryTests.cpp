@@ -234,3 +234,24 @@ TEST(FaceplateGeometry, FooterPartsFitInsideTheAdviceClickZoneWithoutOverlapping
   EXPECT_FALSE(kDeltaStatusRect.Intersects(GetCharacterSelectorRect(false)));
 }
 } // namespace
+
+namespace
+{
+TEST(FaceplateGeometry, NoticesAreCentredInTheWindowAndTheirHotAreasInsideTheImages)
+{
+  EXPECT_EQ(GetAboutPanelRect(false, false), IRECT(140, 232, 660, 568));
+  EXPECT_EQ(GetAboutPanelRect(true, true), IRECT(510, 204, 1030, 540));
+  EXPECT_EQ(GetAboutPanelRect(true, false), IRECT(380, 204, 900, 540));
+  EXPECT_EQ(GetRestartNoticeRect(false, false), IRECT(180, 296, 620, 504));
+  EXPECT_EQ(GetRestartNoticeRect(false, true), IRECT(310, 296, 750, 504));
+
+  const IRECT about(0, 0, 520, 336);
+  const IRECT aboutAreas[] = {kAboutCloseBoxRect, kAboutLanguageRect, kAboutBrandLinkRect, kAboutDownloadLinkRect};
+  for (const IRECT& r : aboutAreas)
+    EXPECT_TRUE(about.Contains(r));
+  EXPECT_FALSE(kAboutBrandLinkRect.Intersects(kAboutDownloadLinkRect));
+  const IRECT notice(0, 0, 440, 208);
+  EXPECT_TRUE(notice.Contains(kRestartOkRect));
+  EXPECT_TRUE(notice.Contains(kRestartCloseBoxRect));
+}
+} // namespace
