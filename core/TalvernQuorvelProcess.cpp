@@ -85,21 +85,97 @@ inline void MeterFrame(SegmentMeters& m, double inL, double inR, double inputGai
   m.maxGr = std::max(m.maxGr, static_cast<float>(gr));
 }
 
+// A sample for the meters: clamped to the meter range, 0 when not finite. Branch-free, so that the
+// metering pass below compiles to straight (vector) code.
+inline double MeterSample(double x)
+{
+  double y = x > meter::kMaxMagnitude ? meter::kMaxMagnitude : x;
+  y = y < -meter::kMaxMagnitude ? -meter::kMaxMagnitude : y;
+  return x - x == 0.0 ? y : 0.0;
+}
+
+// Frames per pass of the plain path: the engine pass records what the metering pass needs.
+constexpr int kPlainChunk = 256;
+
 // The usual case: main input as its own detector, filter idle, nothing to fade, no cross-fade.
-// The detector magnitude is then the input peak itself, taken once per segment.
+// First the engine runs over the frames, then the meters take them in one tight pass; the
+// detector magnitude is then the input peak itself.
 void RunPlainFrames(CompressorEngine& engine, const BlockRoute& r, int begin, int end, SegmentMeters& m)
 {
-  for (int k = begin; k < end; ++k)
+  double gains[kPlainChunk];
+  double reductions[kPlainChunk];
+  double runMin = 0.0, runMax = 0.0, in0 = 0.0, in1 = 0.0, out0 = 0.0, out1 = 0.0, maxGr = 0.0;
+  for (int start = begin; start < end; start += kPlainChunk)
   {
-    const double inL = r.mainL[k];
-    const double inR = r.mainR[k];
-    double charL, charR;
-    engine.ProcessSample(inL, inR, r.stereo, charL, charR);
-    r.outL[k] = charL;
-    if (r.outR)
-      r.outR[k] = charR;
-    MeterFrame(m, inL, inR, *r.steadyInputGain, charL, charR, r.bypass ? 0.0 : *r.steadyGr);
+    const int len = std::min(kPlainChunk, end - start);
+    for (int i = 0; i < len; ++i)
+    {
+      const int k = start + i;
+      double charL, charR;
+      engine.ProcessSample(r.mainL[k], r.mainR[k], r.stereo, charL, charR);
+      r.outL[k] = charL;
+      if (r.outR)
+        r.outR[k] = charR;
+      gains[i] = *r.steadyInputGain;
+      reductions[i] = *r.steadyGr;
+    }
+
+    const double* mainL = r.mainL + start;
+    const double* mainR = r.mainR + start;
+    const double* outL = r.outL + start;
+    const double* outR = (r.outR ? r.outR : r.outL) + start; // in mono the right output is the left
+    // The comparisons keep the running value against NaN, so a NaN sample counts for nothing, as
+    // it does in the meters. Only an infinite sample makes a result infinite: then the chunk is
+    // measured again sample by sample. Clamping the results equals clamping every sample.
+    double cMin = 0.0, cMax = 0.0, cIn0 = 0.0, cIn1 = 0.0, cOut0 = 0.0, cOut1 = 0.0;
+    for (int i = 0; i < len; ++i)
+    {
+      const double a = mainL[i] * gains[i];
+      const double b = mainR[i] * gains[i];
+      cMin = a < cMin ? a : cMin;
+      cMin = b < cMin ? b : cMin;
+      cMax = a > cMax ? a : cMax;
+      cMax = b > cMax ? b : cMax;
+      const double fa = std::fabs(a), fb = std::fabs(b), fl = std::fabs(outL[i]), fr = std::fabs(outR[i]);
+      cIn0 = fa > cIn0 ? fa : cIn0;
+      cIn1 = fb > cIn1 ? fb : cIn1;
+      cOut0 = fl > cOut0 ? fl : cOut0;
+      cOut1 = fr > cOut1 ? fr : cOut1;
+      maxGr = reductions[i] > maxGr ? reductions[i] : maxGr;
+    }
+    if (!std::isfinite(cMin) || !std::isfinite(cMax) || !std::isfinite(cIn0) || !std::isfinite(cIn1) ||
+        !std::isfinite(cOut0) || !std::isfinite(cOut1))
+    {
+      cMin = cMax = cIn0 = cIn1 = cOut0 = cOut1 = 0.0;
+      for (int i = 0; i < len; ++i)
+      {
+        const double a = MeterSample(mainL[i] * gains[i]);
+        const double b = MeterSample(mainR[i] * gains[i]);
+        cMin = std::min(cMin, std::min(a, b));
+        cMax = std::max(cMax, std::max(a, b));
+        cIn0 = std::max(cIn0, std::fabs(a));
+        cIn1 = std::max(cIn1, std::fabs(b));
+        cOut0 = std::max(cOut0, std::fabs(MeterSample(outL[i])));
+        cOut1 = std::max(cOut1, std::fabs(MeterSample(outR[i])));
+      }
+    }
+    runMin = std::min(runMin, std::max(cMin, -meter::kMaxMagnitude));
+    runMax = std::max(runMax, std::min(cMax, meter::kMaxMagnitude));
+    in0 = std::max(in0, std::min(cIn0, meter::kMaxMagnitude));
+    in1 = std::max(in1, std::min(cIn1, meter::kMaxMagnitude));
+    out0 = std::max(out0, std::min(cOut0, meter::kMaxMagnitude));
+    out1 = std::max(out1, std::min(cOut1, meter::kMaxMagnitude));
   }
+  if (r.bypass)
+    maxGr = 0.0;
+  m.runMin = static_cast<float>(runMin);
+  m.runMax = static_cast<float>(runMax);
+  m.in[0] = static_cast<float>(in0);
+  m.in[1] = static_cast<float>(in1);
+  m.out[0] = static_cast<float>(out0);
+  m.out[1] = static_cast<float>(out1);
+  m.maxGr = static_cast<float>(maxGr);
+  m.blockMaxGr = maxGr;
   m.detector = std::max(m.in[0], m.in[1]);
 }
 
@@ -315,8 +391,11 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
         break;
     }
   }
+  // The plain path reads the input again after writing the output, so it needs separate buffers.
+  const bool inPlace = route.outL == route.mainL || route.outL == route.mainR ||
+                       (route.outR && (route.outR == route.mainL || route.outR == route.mainR));
   const bool plain = !external && route.filterIdle && !route.fadesMoving && mListenFade <= 0.0 &&
-                     route.steadyInputGain != nullptr;
+                     route.steadyInputGain != nullptr && !inPlace;
 
   // The frames run in segments that end at the next waveform point or display tick, so that the
   // frame loop keeps its peaks in locals and the tick phase runs on across blocks.
