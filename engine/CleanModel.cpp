@@ -103,7 +103,7 @@ void CleanModel::ProcessSample(double inL, double inR, bool stereo, double detL,
     if (mReleaseInUseMs != mAutoReleaseMsCached)
     {
       mAutoReleaseMsCached = mReleaseInUseMs;
-      mAutoReleaseCoeffCached = std::exp(-1.0 / (mReleaseInUseMs * mSampleRate * 0.001));
+      mAutoReleaseCoeffCached = dsp::Exp(-1.0 / (mReleaseInUseMs * mSampleRate * 0.001));
     }
     envCoeff = mAutoReleaseCoeffCached;
   }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/FastMath.h"
+
 #include <cmath>
 
-// Small numeric helpers of the audio path. The decibel conversions go through exp and log, which
-// are several times cheaper than pow and log10 and agree with them to a few units in the last place.
+// Small numeric helpers of the audio path. The decibel conversions go through the inline exp and
+// log, which are several times cheaper than pow and log10 and agree with them to a few units in
+// the last place.
 namespace dsp
 {
 inline constexpr double kLn10 = 2.302585092994045684;
@@ -13,17 +16,17 @@ inline constexpr double kLnToDb = 20.0 / kLn10; // 20 log10(x) == log(x) * kLnTo
 // One-pole coefficient of a time constant (seconds) at a sample rate: exp(-1 / (fs T)).
 inline double OnePoleCoeff(double seconds, double sampleRate)
 {
-  return std::exp(-1.0 / (sampleRate * seconds));
+  return Exp(-1.0 / (sampleRate * seconds));
 }
 
 inline double DbToGain(double db)
 {
-  return std::exp(db * kDbToLn);
+  return Exp(db * kDbToLn);
 }
 
 inline double GainToDb(double gain)
 {
-  return std::log(gain) * kLnToDb;
+  return Log(gain) * kLnToDb;
 }
 
 // Moves a smoother's state toward its target: state = target + coeff (state - target).

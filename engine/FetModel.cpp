@@ -110,7 +110,7 @@ void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
     if (releaseSeconds != mReleaseSecondsCached)
     {
       mReleaseSecondsCached = releaseSeconds;
-      mReleaseStepCached = std::min(1.0 - std::exp(-1.0 / (releaseSeconds * mSampleRate)),
+      mReleaseStepCached = std::min(1.0 - dsp::Exp(-1.0 / (releaseSeconds * mSampleRate)),
                                     0.95 / kLoopRatio[ratio]);
     }
     step = mReleaseStepCached;

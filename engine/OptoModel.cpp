@@ -92,7 +92,7 @@ void OptoModel::ProcessSample(double inL, double inR, bool stereo, double detL, 
     if (mReleaseSeconds != mSlowReleaseSecondsCached)
     {
       mSlowReleaseSecondsCached = mReleaseSeconds;
-      mSlowReleaseCoeffCached = std::exp(-1.0 / (mReleaseSeconds * mSampleRate));
+      mSlowReleaseCoeffCached = dsp::Exp(-1.0 / (mReleaseSeconds * mSampleRate));
     }
     slowCoeff = mSlowReleaseCoeffCached;
   }

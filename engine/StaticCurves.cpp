@@ -1,5 +1,7 @@
 #include "engine/StaticCurves.h"
 
+#include "engine/FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,7 +38,7 @@ constexpr VcaRatioRow kVcaRatios[3] = {
 // is not small; below that, where the curves cancel to order y^2, log1p keeps them exact.
 inline double LnOnePlus(double y)
 {
-  return y > 1e-3 ? std::log(1.0 + y) : std::log1p(y);
+  return y > 1e-3 ? dsp::Log(1.0 + y) : std::log1p(y);
 }
 
 // Quadratic knee of width w centred on o = 0.

@@ -104,7 +104,7 @@ void VcaModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
     if (mReleaseMs != mAutoReleaseMsCached)
     {
       mAutoReleaseMsCached = mReleaseMs;
-      mAutoReleaseCoeffCached = std::exp(-1.0 / (mReleaseMs * 0.001 * mSampleRate));
+      mAutoReleaseCoeffCached = dsp::Exp(-1.0 / (mReleaseMs * 0.001 * mSampleRate));
     }
     releaseCoeff = mAutoReleaseCoeffCached;
   }
