@@ -65,16 +65,32 @@ void XImagePresenter::Present(const unsigned char* pixels, int width, int height
   }
 
   auto* visual = static_cast<Visual*>(mVisual);
-  char* data = const_cast<char*>(reinterpret_cast<const char*>(pixels));
-  int bytesPerLine = stride;
+  XImage* image = nullptr;
+  if (mDirectLayout)
+  {
+    image = XCreateImage(mDisplay, visual, static_cast<unsigned>(mDepth), ZPixmap, 0,
+                         const_cast<char*>(reinterpret_cast<const char*>(pixels)), static_cast<unsigned>(width),
+                         static_cast<unsigned>(height), 32, stride);
+    if (image && image->bits_per_pixel != 32)
+    {
+      // A server that packs depth 24 into three bytes: Cairo's words cannot be shown as they are.
+      image->data = nullptr;
+      XDestroyImage(image);
+      image = nullptr;
+      mDirectLayout = false;
+    }
+  }
   if (!mDirectLayout)
   {
     // Rare visuals: write each pixel through Xlib, which knows the visual's layout.
-    mConverted.assign(static_cast<size_t>(stride) * static_cast<size_t>(height), 0);
-    data = reinterpret_cast<char*>(mConverted.data());
+    image = XCreateImage(mDisplay, visual, static_cast<unsigned>(mDepth), ZPixmap, 0, nullptr,
+                         static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (image)
+    {
+      mConverted.assign(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height), 0);
+      image->data = reinterpret_cast<char*>(mConverted.data());
+    }
   }
-  XImage* image = XCreateImage(mDisplay, visual, static_cast<unsigned>(mDepth), ZPixmap, 0, data,
-                               static_cast<unsigned>(width), static_cast<unsigned>(height), 32, bytesPerLine);
   if (!image)
     return;
   if (mDirectLayout)
