@@ -97,11 +97,13 @@ inline double MeterSample(double x)
 // Frames per pass of the plain path: the engine pass records what the metering pass needs.
 constexpr int kPlainChunk = 256;
 
-// The usual case: main input as its own detector, filter idle, nothing to fade, no cross-fade.
-// First the engine runs over the frames, then the meters take them in one tight pass; the
-// detector magnitude is then the input peak itself.
+// The usual cases: the main input or the side-chain as the detector, filter idle, nothing to fade,
+// no cross-fade. First the engine runs over the frames, then the meters take them in one tight
+// pass; with the main input as detector its magnitude is the input peak itself.
+template <bool kExternal>
 void RunPlainFrames(CompressorEngine& engine, const BlockRoute& r, int begin, int end, SegmentMeters& m)
 {
+  double detector = 0.0;
   double gains[kPlainChunk];
   double reductions[kPlainChunk];
   double runMin = 0.0, runMax = 0.0, in0 = 0.0, in1 = 0.0, out0 = 0.0, out1 = 0.0, maxGr = 0.0;
@@ -112,7 +114,20 @@ void RunPlainFrames(CompressorEngine& engine, const BlockRoute& r, int begin, in
     {
       const int k = start + i;
       double charL, charR;
-      engine.ProcessSample(r.mainL[k], r.mainR[k], r.stereo, charL, charR);
+      if constexpr (kExternal)
+      {
+        // A side-chain sample that is not finite becomes 0; one connected channel feeds both sides.
+        const double sideL = r.scL ? FiniteOrZero(r.scL[k]) : 0.0;
+        const double sideR = r.scR ? FiniteOrZero(r.scR[k]) : 0.0;
+        engine.ProcessSampleWithDetector(r.mainL[k], r.mainR[k], r.stereo, sideL, sideR, r.externalLink, false,
+                                         charL, charR);
+        const double magnitude = r.externalLink ? std::max(std::fabs(sideL), std::fabs(sideR)) : std::fabs(sideL);
+        detector = std::max(detector, magnitude);
+      }
+      else
+      {
+        engine.ProcessSample(r.mainL[k], r.mainR[k], r.stereo, charL, charR);
+      }
       r.outL[k] = charL;
       if (r.outR)
         r.outR[k] = charR;
@@ -176,7 +191,10 @@ void RunPlainFrames(CompressorEngine& engine, const BlockRoute& r, int begin, in
   m.out[1] = static_cast<float>(out1);
   m.maxGr = static_cast<float>(maxGr);
   m.blockMaxGr = maxGr;
-  m.detector = std::max(m.in[0], m.in[1]);
+  if constexpr (kExternal)
+    m.detector = static_cast<float>(std::min(detector, meter::kMaxMagnitude));
+  else
+    m.detector = std::max(m.in[0], m.in[1]);
 }
 
 // Every other case: side-chain, filter, listen or source fades, or the engine cross-fading.
@@ -394,7 +412,7 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
   // The plain path reads the input again after writing the output, so it needs separate buffers.
   const bool inPlace = route.outL == route.mainL || route.outL == route.mainR ||
                        (route.outR && (route.outR == route.mainL || route.outR == route.mainR));
-  const bool plain = !external && route.filterIdle && !route.fadesMoving && mListenFade <= 0.0 &&
+  const bool plain = route.filterIdle && !route.fadesMoving && mListenFade <= 0.0 &&
                      route.steadyInputGain != nullptr && !inPlace;
 
   // The frames run in segments that end at the next waveform point or display tick, so that the
@@ -406,8 +424,10 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
     const int toTick = std::max(1, mGrHistoryPeriod - mGrHistoryCounter);
     const int end = k + std::min(nFrames - k, std::min(toPoint, toTick));
     SegmentMeters m;
-    if (plain)
-      RunPlainFrames(mEngine, route, k, end, m);
+    if (plain && external)
+      RunPlainFrames<true>(mEngine, route, k, end, m);
+    else if (plain)
+      RunPlainFrames<false>(mEngine, route, k, end, m);
     else
       RunFullFrames(*this, route, k, end, m);
     const int frames = end - k;
