@@ -539,7 +539,10 @@ tresult PLUGIN_API PlugView::onSize(ViewRect* newSize)
     }
     mInOnSize = false;
     mPresentPending = true;
-    RenderFrame(true);
+    // Inside our own resizeView the graphics object is halfway through its resize: the next
+    // tick draws it.
+    if (!mRequestingResize)
+      RenderFrame(true);
     return kResultOk;
   });
 }
@@ -612,7 +615,10 @@ bool PlugView::RequestHostResize(int w, int h)
   ViewRect rect;
   rect.right = w;
   rect.bottom = h;
-  if (mFrame->resizeView(this, &rect) != kResultOk)
+  mRequestingResize = true;
+  const tresult result = mFrame->resizeView(this, &rect);
+  mRequestingResize = false;
+  if (result != kResultOk)
     return false;
   mWindow.Resize(w, h); // hosts that do not call onSize back still get a window of that size
   mPresentPending = true;

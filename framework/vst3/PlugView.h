@@ -115,6 +115,7 @@ private:
   bool mAttached = false;
   bool mOpening = false;
   bool mInOnSize = false;
+  bool mRequestingResize = false;
   bool mResizePending = false;
   bool mCheckSizeAfterOpen = false;
   bool mPresentPending = false;
