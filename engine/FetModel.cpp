@@ -141,15 +141,30 @@ void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
   }
   const double m = mMakeupFactorCached;
 
-  outL = ChannelStage(mInputGain * inL, inL, mGain, m, mStages[0]);
-  outR = stereo ? ChannelStage(mInputGain * inR, inR, mGain, m, mStages[1]) : outL;
+  // The stage works on the driven signal; its result is brought back by the drive.
+  const SaturationVoicing& voicing = mFetParams.ratio == kRatioAll ? kVoicingFetAll : kVoicingFet;
+  const double inverseDrive = 1.0 / mDrive;
+  const double xL = mInputGain * inL;
+  if (stereo)
+  {
+    const double xR = mInputGain * inR;
+    double sL;
+    double sR;
+    SaturationStage::ProcessPair(mStages[0], mStages[1], mDrive * xL, mDrive * xR, mGain, m,
+                                 mGainReductionDb, voicing, sL, sR);
+    outL = ChannelOutput(xL, inL, mGain, sL * inverseDrive);
+    outR = ChannelOutput(xR, inR, mGain, sR * inverseDrive);
+  }
+  else
+  {
+    const double sL = mStages[0].Process(mDrive * xL, mGain, m, mGainReductionDb, voicing);
+    outL = ChannelOutput(xL, inL, mGain, sL * inverseDrive);
+    outR = outL;
+  }
 }
 
-double FetModel::ChannelStage(double x, double dry, double gain, double makeup,
-                              SaturationStage& stage)
+double FetModel::ChannelOutput(double x, double dry, double gain, double s) const
 {
-  const SaturationVoicing& voicing = mFetParams.ratio == kRatioAll ? kVoicingFetAll : kVoicingFet;
-  const double s = stage.Process(mDrive * x, gain, makeup, mGainReductionDb, voicing) / mDrive;
   const double wet = (1.0 - mMix) * x + mMix * s;
   const double y = mDelta * (1.0 - gain) * x + (1.0 - mDelta) * wet;
   return y * mOutputGain * (1.0 - mBypass) + mBypass * dry;

@@ -114,14 +114,26 @@ void OptoModel::ProcessSample(double inL, double inR, bool stereo, double detL, 
   }
   const double m = mMakeupFactorCached;
 
-  outL = ChannelStage(mInputGain * inL, inL, g, m, mStages[0]);
-  outR = stereo ? ChannelStage(mInputGain * inR, inR, g, m, mStages[1]) : outL;
+  const double xL = mInputGain * inL;
+  if (stereo)
+  {
+    const double xR = mInputGain * inR;
+    double sL;
+    double sR;
+    SaturationStage::ProcessPair(mStages[0], mStages[1], xL, xR, g, m, mGainReductionDb,
+                                 kVoicingOpto, sL, sR);
+    outL = ChannelOutput(xL, inL, g, sL);
+    outR = ChannelOutput(xR, inR, g, sR);
+  }
+  else
+  {
+    outL = ChannelOutput(xL, inL, g, mStages[0].Process(xL, g, m, mGainReductionDb, kVoicingOpto));
+    outR = outL;
+  }
 }
 
-double OptoModel::ChannelStage(double x, double dry, double gain, double makeup,
-                               SaturationStage& stage)
+double OptoModel::ChannelOutput(double x, double dry, double gain, double s) const
 {
-  const double s = stage.Process(x, gain, makeup, mGainReductionDb, kVoicingOpto);
   const double wet = (1.0 - mMix) * x + mMix * s;
   const double y = mDelta * (1.0 - gain) * x + (1.0 - mDelta) * wet;
   return y * mOutputGain * (1.0 - mBypass) + mBypass * dry;

@@ -45,7 +45,8 @@ public:
   double mDelta = 0.0;
 
 private:
-  double ChannelStage(double x, double dry, double gain, double makeup, SaturationStage& stage);
+  // Mix, delta, output gain and bypass of one channel around its saturated sample s.
+  double ChannelOutput(double x, double dry, double gain, double s) const;
 
   double mSlowReleaseSecondsCached = -1.0;
   double mSlowReleaseCoeffCached = 0.0;

@@ -95,8 +95,8 @@ struct SaturationKernels
   }
 
   // The same in AVX2 and FMA: the four phases are one vector throughout.
-  [[gnu::target("avx2,fma")]] static double Avx2(SaturationStage& st, double x, double gm,
-                                                 double cubic1, const SaturationVoicing& v)
+  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline double
+  Avx2Residual(SaturationStage& st, double x, double gm, double cubic1, const SaturationVoicing& v)
   {
     const KernelTables& t = Tables();
     const int w = st.mInputWrite;
@@ -153,12 +153,39 @@ struct SaturationKernels
     return _mm_cvtsd_f64(_mm_add_sd(sum2, _mm_unpackhi_pd(sum2, sum2)));
   }
 
-  static SaturationStage::Kernel Select(bool allowAvx2)
+  [[gnu::target("avx2,fma")]] static double Avx2(SaturationStage& st, double x, double gm,
+                                                 double cubic1, const SaturationVoicing& v)
+  {
+    return Avx2Residual(st, x, gm, cubic1, v);
+  }
+
+  // Both channels in one call: the two independent chains interleave, and the call, the
+  // settings and the tables are shared. Each channel's arithmetic is exactly the single kernel's.
+  [[gnu::target("avx2,fma")]] static void Avx2Pair(SaturationStage& left, SaturationStage& right,
+                                                   double xL, double xR, double gm, double cubic1,
+                                                   const SaturationVoicing& v, double& yL, double& yR)
+  {
+    yL = Avx2Residual(left, xL, gm, cubic1, v);
+    yR = Avx2Residual(right, xR, gm, cubic1, v);
+  }
+
+  static void BaselinePair(SaturationStage& left, SaturationStage& right, double xL, double xR,
+                           double gm, double cubic1, const SaturationVoicing& v, double& yL,
+                           double& yR)
+  {
+    yL = left.mKernel(left, xL, gm, cubic1, v);
+    yR = right.mKernel(right, xR, gm, cubic1, v);
+  }
+
+  static bool HasAvx2()
   {
     __builtin_cpu_init();
-    if (allowAvx2 && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-      return &Avx2;
-    return &Baseline;
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  }
+
+  static SaturationStage::Kernel Select(bool allowAvx2)
+  {
+    return allowAvx2 && HasAvx2() ? &Avx2 : &Baseline;
   }
 };
 
@@ -187,14 +214,17 @@ void SaturationStage::Clear()
   mSmoothState = 0.0;
 }
 
-double SaturationStage::Process(double x, double gain, double makeup, double gainReductionDb,
-                                const SaturationVoicing& voicing)
+namespace
+{
+inline double FirstCubic(double gainReductionDb, const SaturationVoicing& voicing)
 {
   const double amount = dsp::Clamp(gainReductionDb / 6.0, 0.0, 1.5);
-  const double cubic1 = voicing.cubic1Base + voicing.cubic1PerAmount * amount;
-  const double gm = gain * makeup;
-  const double y = mKernel(*this, x, gm, cubic1, voicing);
+  return voicing.cubic1Base + voicing.cubic1PerAmount * amount;
+}
+} // namespace
 
+inline double SaturationStage::FilterResidual(double y)
+{
   mDcState = mDcCoeff * mDcState + (1.0 - mDcCoeff) * y;
   if (std::fabs(mDcState) < 1e-18)
     mDcState = 0.0;
@@ -202,7 +232,32 @@ double SaturationStage::Process(double x, double gain, double makeup, double gai
   if (std::fabs(z) < 1e-18)
     z = 0.0;
   mSmoothState = z;
-  return x * gain * makeup + z;
+  return z;
+}
+
+double SaturationStage::Process(double x, double gain, double makeup, double gainReductionDb,
+                                const SaturationVoicing& voicing)
+{
+  const double y = mKernel(*this, x, gain * makeup, FirstCubic(gainReductionDb, voicing), voicing);
+  return x * gain * makeup + FilterResidual(y);
+}
+
+void SaturationStage::ProcessPair(SaturationStage& left, SaturationStage& right, double xL,
+                                  double xR, double gain, double makeup, double gainReductionDb,
+                                  const SaturationVoicing& voicing, double& outL, double& outR)
+{
+  static const PairKernel kPairKernel =
+    SaturationKernels::HasAvx2() ? &SaturationKernels::Avx2Pair : &SaturationKernels::BaselinePair;
+  // A stage held on the portable kernel keeps it here too.
+  const PairKernel kernel =
+    left.mKernel == &SaturationKernels::Baseline || right.mKernel == &SaturationKernels::Baseline
+      ? &SaturationKernels::BaselinePair
+      : kPairKernel;
+  double yL;
+  double yR;
+  kernel(left, right, xL, xR, gain * makeup, FirstCubic(gainReductionDb, voicing), voicing, yL, yR);
+  outL = xL * gain * makeup + left.FilterResidual(yL);
+  outR = xR * gain * makeup + right.FilterResidual(yR);
 }
 
 void FillDelayLine(double* history, int length, double value)

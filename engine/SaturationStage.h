@@ -37,6 +37,11 @@ public:
   // One base-rate sample: x * gain * makeup plus the filtered residual of the curves.
   double Process(double x, double gain, double makeup, double gainReductionDb,
                  const SaturationVoicing& voicing);
+  // Two channels with the same settings at once (the same result as Process on each, bit for
+  // bit, at a lower cost).
+  static void ProcessPair(SaturationStage& left, SaturationStage& right, double xL, double xR,
+                          double gain, double makeup, double gainReductionDb,
+                          const SaturationVoicing& voicing, double& outL, double& outR);
 
   // The stage picks its AVX2 kernel where the processor has it; this keeps it on the portable
   // one (tests compare both, benchmarks measure both).
@@ -63,6 +68,12 @@ private:
   using Kernel = double (*)(SaturationStage&, double x, double gainMakeup, double cubic1,
                             const SaturationVoicing&);
   Kernel mKernel = nullptr;
+  using PairKernel = void (*)(SaturationStage&, SaturationStage&, double xL, double xR,
+                              double gainMakeup, double cubic1, const SaturationVoicing&,
+                              double& yL, double& yR);
+
+  // The DC blocker and the output low-pass of one decimated residual.
+  double FilterResidual(double y);
 };
 
 // Fills a residual history with one value.

@@ -126,13 +126,27 @@ void VcaModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
 
   const double g = mGainReductionDb != 0.0 ? dsp::DbToGain(-mGainReductionDb) : 1.0;
 
-  outL = ChannelStage(mInputGain * inL, inL, g, mStages[0]);
-  outR = stereo ? ChannelStage(mInputGain * inR, inR, g, mStages[1]) : outL;
+  const double xL = mInputGain * inL;
+  if (stereo)
+  {
+    const double xR = mInputGain * inR;
+    double sL;
+    double sR;
+    SaturationStage::ProcessPair(mStages[0], mStages[1], xL, xR, g, mMakeup, mGainReductionDb,
+                                 kVoicingVca, sL, sR);
+    outL = ChannelOutput(xL, inL, g, sL);
+    outR = ChannelOutput(xR, inR, g, sR);
+  }
+  else
+  {
+    outL = ChannelOutput(xL, inL, g,
+                         mStages[0].Process(xL, g, mMakeup, mGainReductionDb, kVoicingVca));
+    outR = outL;
+  }
 }
 
-double VcaModel::ChannelStage(double x, double dry, double gain, SaturationStage& stage)
+double VcaModel::ChannelOutput(double x, double dry, double gain, double s) const
 {
-  const double s = stage.Process(x, gain, mMakeup, mGainReductionDb, kVoicingVca);
   const double wet = (1.0 - mMix) * x + mMix * s;
   const double y = mDelta * (1.0 - gain) * x + (1.0 - mDelta) * wet;
   return y * mOutputGain * (1.0 - mBypass) + mBypass * dry;

@@ -45,7 +45,8 @@ public:
   double mReleaseMs = 300.0;
 
 private:
-  double ChannelStage(double x, double dry, double gain, SaturationStage& stage);
+  // Mix, delta, output gain and bypass of one channel around its saturated sample s.
+  double ChannelOutput(double x, double dry, double gain, double s) const;
 
   double mAutoReleaseMsCached = -1.0;
   double mAutoReleaseCoeffCached = 0.0;

@@ -198,3 +198,38 @@ TEST(SaturationStage, SmallSignalsStayNearlyLinearAndAmountStopsAtNineDb)
     ASSERT_EQ(a.Process(x, 0.5, 1.0, 9.0, kVoicingOpto), b.Process(x, 0.5, 1.0, 30.0, kVoicingOpto));
   }
 }
+
+// The two-channel call gives each channel exactly what the one-channel call gives, also when the
+// two rings stand at different positions (a mono stretch leaves the right one behind) and when
+// the stages are held on the portable kernel.
+TEST(SaturationStage, PairMatchesSingleChannelsBitForBit)
+{
+  for (const bool baseline : {false, true})
+  {
+    SaturationStage pairL, pairR, singleL, singleR;
+    for (SaturationStage* stage : {&pairL, &pairR, &singleL, &singleR})
+    {
+      stage->Prepare(kFs, 6500.0);
+      if (baseline)
+        stage->UseBaselineKernel();
+    }
+    for (int n = 0; n < 3000; ++n)
+    {
+      const double xL = 0.9 * std::sin(n * 0.031);
+      const double xR = 0.7 * std::sin(n * 0.017 + 1.0);
+      const double gain = 0.4 + 0.5 * std::fabs(std::sin(n * 1e-3));
+      const double gr = 10.0 * std::fabs(std::sin(n * 4e-4));
+      if (n >= 500 && n < 507) // mono: the right stages do not run
+      {
+        ASSERT_EQ(pairL.Process(xL, gain, 1.3, gr, kVoicingFetAll),
+                  singleL.Process(xL, gain, 1.3, gr, kVoicingFetAll));
+        continue;
+      }
+      double outL;
+      double outR;
+      SaturationStage::ProcessPair(pairL, pairR, xL, xR, gain, 1.3, gr, kVoicingFetAll, outL, outR);
+      ASSERT_EQ(outL, singleL.Process(xL, gain, 1.3, gr, kVoicingFetAll)) << n;
+      ASSERT_EQ(outR, singleR.Process(xR, gain, 1.3, gr, kVoicingFetAll)) << n;
+    }
+  }
+}
