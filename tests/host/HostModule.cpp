@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+
 using namespace Steinberg;
 
 namespace testhost
@@ -12,9 +14,22 @@ std::string HostModule::DefaultLibraryPath()
   return TQ_TEST_MODULE_PATH;
 }
 
+std::string HostModule::ResolveLibraryPath(const std::string& path)
+{
+  // A host is given the bundle folder; the library inside carries the bundle's name.
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path bundle(path);
+  if (!fs::is_directory(bundle, error))
+    return path;
+  fs::path name = bundle.filename().empty() ? bundle.parent_path().filename() : bundle.filename();
+  name.replace_extension(".so");
+  return (bundle / "Contents" / "x86_64-linux" / name).string();
+}
+
 HostModule::HostModule(const std::string& libraryPath)
 {
-  mHandle = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  mHandle = dlopen(ResolveLibraryPath(libraryPath).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!mHandle)
   {
     const char* error = dlerror();

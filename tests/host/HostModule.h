@@ -14,6 +14,8 @@ class HostModule
 public:
   /** Path of the bundle's shared library in this build tree. */
   static std::string DefaultLibraryPath();
+  // A bundle folder ("X.vst3") resolves to the library inside it; any other path is used as it is.
+  static std::string ResolveLibraryPath(const std::string& path);
 
   explicit HostModule(const std::string& libraryPath = DefaultLibraryPath());
   ~HostModule();

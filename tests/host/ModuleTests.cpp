@@ -258,3 +258,14 @@ TEST(Instance, EditorViewIsOfferedOnlyForTheEditorName)
   EXPECT_EQ(plug.Controller()->createView(nullptr), nullptr);
   EXPECT_EQ(plug.Controller()->createView("other"), nullptr);
 }
+
+TEST(Module, LoadsFromTheBundleFolderAsHostsDo)
+{
+  // .../TalvernQuorvel.vst3/Contents/x86_64-linux/TalvernQuorvel.so -> .../TalvernQuorvel.vst3
+  const std::string library = HostModule::DefaultLibraryPath();
+  const std::string bundle = library.substr(0, library.rfind("/Contents/"));
+  EXPECT_EQ(HostModule::ResolveLibraryPath(bundle), library);
+  EXPECT_EQ(HostModule::ResolveLibraryPath(bundle + "/"), library);
+  HostModule module(bundle);
+  EXPECT_TRUE(module.IsLoaded()) << module.Error();
+}
