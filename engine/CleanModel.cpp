@@ -25,6 +25,19 @@ inline double SnapStep(double state, double target, double coeff)
     return target;
   return coeff * state + (1.0 - coeff) * target;
 }
+
+// GainReductionDb with the ratio's slope worked out once a block instead of once a sample.
+inline double CurveGainReductionDb(double levelDb, double thresholdDb, double slope, bool softKnee)
+{
+  const double over = levelDb - thresholdDb;
+  if (!softKnee)
+    return std::max(over, 0.0) * slope;
+  if (over <= -3.0)
+    return 0.0;
+  if (over >= 3.0)
+    return over * slope;
+  return (over + 3.0) * (over + 3.0) * slope / 12.0;
+}
 } // namespace
 
 void CleanModel::Reset()
@@ -54,6 +67,7 @@ void CleanModel::SetParameters(const CleanParams& p)
   mInputGainTarget = dsp::DbToGain(dsp::ClampSetting(p.inputGainDb, -24.0, 24.0));
   mOutputGainTarget = dsp::DbToGain(dsp::ClampSetting(p.outputGainDb, -24.0, 24.0));
 
+  mSlope = 1.0 - 1.0 / std::max(mParams.ratio, 1.0);
   mMakeupTargetDb = mParams.autoMakeup
                       ? AutoMakeupDb(mParams.thresholdDb, mParams.ratio, mParams.softKnee)
                       : mParams.makeupDb;
@@ -113,8 +127,8 @@ void CleanModel::ProcessSample(double inL, double inR, bool stereo, double detL,
   if (mEnvelope < 1e-20)
     mEnvelope = 0.0;
 
-  mGainReductionDb = GainReductionDb(dsp::GainToDb(std::max(mEnvelope, 1e-12)), mParams.thresholdDb,
-                                     mParams.ratio, mParams.softKnee);
+  mGainReductionDb = CurveGainReductionDb(dsp::GainToDb(std::max(mEnvelope, 1e-12)),
+                                          mParams.thresholdDb, mSlope, mParams.softKnee);
   const double g = mGainReductionDb > 0.0 ? dsp::DbToGain(-mGainReductionDb) : 1.0;
 
   mMakeupSmoothedDb = SnapStep(mMakeupSmoothedDb, mMakeupTargetDb, mCoeff20ms);
@@ -132,14 +146,10 @@ void CleanModel::ProcessSample(double inL, double inR, bool stereo, double detL,
   const double d = mDeltaFade;
   const double w = mMixSmoothed;
 
-  const double x = gi * inL;
-  outL = (((g * x * m * w + (1.0 - w) * x) * (1.0 - d) + (x - g * x) * d) * go) * (1.0 - b) + b * inL;
-  if (stereo)
-  {
-    const double xr = gi * inR;
-    outR = (((g * xr * m * w + (1.0 - w) * xr) * (1.0 - d) + (xr - g * xr) * d) * go) * (1.0 - b) +
-           b * inR;
-  }
-  else
-    outR = outL;
+  // With x = gi in, ((g x m w + (1 - w) x)(1 - d) + (x - g x) d) go (1 - b) + b in is in times one
+  // factor common to both channels; every term is non-negative, so nothing cancels.
+  const double wet = ((g * m * w + (1.0 - w)) * (1.0 - d) + (1.0 - g) * d) * go * (1.0 - b);
+  const double factor = gi * wet + b;
+  outL = factor * inL;
+  outR = stereo ? factor * inR : outL;
 }

@@ -39,6 +39,7 @@ public:
 private:
   // Caches of the last automatic-release coefficient, so a release time that holds still costs
   // no exponential.
+  double mSlope = 2.0 / 3.0; // 1 - 1 / ratio
   double mAutoReleaseMsCached = -1.0;
   double mAutoReleaseCoeffCached = 0.0;
   double mMakeupDbCached = 0.0;
