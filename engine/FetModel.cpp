@@ -1,6 +1,7 @@
 #include "engine/FetModel.h"
 
 #include "engine/DspMath.h"
+#include "engine/OutputMix.h"
 #include "engine/StaticCurves.h"
 
 #include <algorithm>
@@ -143,29 +144,22 @@ void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
 
   // The stage works on the driven signal; its result is brought back by the drive.
   const SaturationVoicing& voicing = mFetParams.ratio == kRatioAll ? kVoicingFetAll : kVoicingFet;
-  const double inverseDrive = 1.0 / mDrive;
-  const double xL = mInputGain * inL;
+  OutputMix mix = OutputMix::Make(mInputGain, mGain, mMix, mDelta, mBypass, mOutputGain);
+  mix.saturatedFactor /= mDrive;
+  const double xL = mDrive * (mInputGain * inL);
   if (stereo)
   {
-    const double xR = mInputGain * inR;
     double sL;
     double sR;
-    SaturationStage::ProcessPair(mStages[0], mStages[1], mDrive * xL, mDrive * xR, mGain, m,
+    SaturationStage::ProcessPair(mStages[0], mStages[1], xL, mDrive * (mInputGain * inR), mGain, m,
                                  mGainReductionDb, voicing, sL, sR);
-    outL = ChannelOutput(xL, inL, mGain, sL * inverseDrive);
-    outR = ChannelOutput(xR, inR, mGain, sR * inverseDrive);
+    outL = mix.Apply(inL, sL);
+    outR = mix.Apply(inR, sR);
   }
   else
   {
-    const double sL = mStages[0].Process(mDrive * xL, mGain, m, mGainReductionDb, voicing);
-    outL = ChannelOutput(xL, inL, mGain, sL * inverseDrive);
+    outL = mix.Apply(inL, mStages[0].Process(xL, mGain, m, mGainReductionDb, voicing));
     outR = outL;
   }
 }
 
-double FetModel::ChannelOutput(double x, double dry, double gain, double s) const
-{
-  const double wet = (1.0 - mMix) * x + mMix * s;
-  const double y = mDelta * (1.0 - gain) * x + (1.0 - mDelta) * wet;
-  return y * mOutputGain * (1.0 - mBypass) + mBypass * dry;
-}

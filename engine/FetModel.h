@@ -45,8 +45,6 @@ public:
   double mReleaseMs = 250.0;
 
 private:
-  // Mix, delta, output gain and bypass of one channel around its saturated sample s.
-  double ChannelOutput(double x, double dry, double gain, double s) const;
 
   // Per-block step limits: the attack step does not change within a block; the release step
   // is cached on its time, which holds still once the programme memory has settled.

@@ -1,6 +1,7 @@
 #include "engine/OptoModel.h"
 
 #include "engine/DspMath.h"
+#include "engine/OutputMix.h"
 #include "engine/StaticCurves.h"
 
 #include <algorithm>
@@ -114,27 +115,21 @@ void OptoModel::ProcessSample(double inL, double inR, bool stereo, double detL, 
   }
   const double m = mMakeupFactorCached;
 
+  const OutputMix mix = OutputMix::Make(mInputGain, g, mMix, mDelta, mBypass, mOutputGain);
   const double xL = mInputGain * inL;
   if (stereo)
   {
-    const double xR = mInputGain * inR;
     double sL;
     double sR;
-    SaturationStage::ProcessPair(mStages[0], mStages[1], xL, xR, g, m, mGainReductionDb,
-                                 kVoicingOpto, sL, sR);
-    outL = ChannelOutput(xL, inL, g, sL);
-    outR = ChannelOutput(xR, inR, g, sR);
+    SaturationStage::ProcessPair(mStages[0], mStages[1], xL, mInputGain * inR, g, m,
+                                 mGainReductionDb, kVoicingOpto, sL, sR);
+    outL = mix.Apply(inL, sL);
+    outR = mix.Apply(inR, sR);
   }
   else
   {
-    outL = ChannelOutput(xL, inL, g, mStages[0].Process(xL, g, m, mGainReductionDb, kVoicingOpto));
+    outL = mix.Apply(inL, mStages[0].Process(xL, g, m, mGainReductionDb, kVoicingOpto));
     outR = outL;
   }
 }
 
-double OptoModel::ChannelOutput(double x, double dry, double gain, double s) const
-{
-  const double wet = (1.0 - mMix) * x + mMix * s;
-  const double y = mDelta * (1.0 - gain) * x + (1.0 - mDelta) * wet;
-  return y * mOutputGain * (1.0 - mBypass) + mBypass * dry;
-}

@@ -45,8 +45,6 @@ public:
   double mDelta = 0.0;
 
 private:
-  // Mix, delta, output gain and bypass of one channel around its saturated sample s.
-  double ChannelOutput(double x, double dry, double gain, double s) const;
 
   double mSlowReleaseSecondsCached = -1.0;
   double mSlowReleaseCoeffCached = 0.0;

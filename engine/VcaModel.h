@@ -45,8 +45,6 @@ public:
   double mReleaseMs = 300.0;
 
 private:
-  // Mix, delta, output gain and bypass of one channel around its saturated sample s.
-  double ChannelOutput(double x, double dry, double gain, double s) const;
 
   double mAutoReleaseMsCached = -1.0;
   double mAutoReleaseCoeffCached = 0.0;
