@@ -66,4 +66,68 @@ TEST(RunLoopFdWatch, CallsOnlyForItsOwnDescriptorAndStopsSafely)
   watch->release();
 }
 
+TEST(RunLoopFdWatch, StoppingFromItsOwnCallbackLeavesTheLoopAfterwards)
+{
+  FakeRunLoop loop;
+  int calls = 0;
+  size_t watchedDuringStop = 0;
+  RunLoopFdWatch* watch = nullptr;
+  watch = RunLoopFdWatch::Create([&]() {
+    ++calls;
+    watch->Stop();
+    watchedDuringStop = loop.Watches().size();
+    EXPECT_FALSE(watch->IsRunning());
+  });
+  ASSERT_TRUE(watch->Start(&loop, 3));
+  loop.Pump();
+  loop.Pump();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(watchedDuringStop, 1u);
+  EXPECT_TRUE(loop.Watches().empty());
+  EXPECT_EQ(loop.ForeignReferences(), 0);
+  watch->release();
+}
+
+// Both handlers answer their own interface and move to a new loop when started again.
+TEST(RunLoopCallback, StartingAgainLeavesTheFirstLoop)
+{
+  FakeRunLoop first;
+  FakeRunLoop second;
+  int ticks = 0;
+  int reads = 0;
+  RunLoopTimer* timer = RunLoopTimer::Create([&]() { ++ticks; });
+  RunLoopFdWatch* watch = RunLoopFdWatch::Create([&]() { ++reads; });
+  ASSERT_TRUE(timer->Start(&first, 10));
+  ASSERT_TRUE(watch->Start(&first, 5));
+  ASSERT_TRUE(timer->Start(&second, 30));
+  ASSERT_TRUE(watch->Start(&second, 6));
+  EXPECT_TRUE(first.Timers().empty());
+  EXPECT_TRUE(first.Watches().empty());
+  EXPECT_EQ(first.ForeignReferences(), 0);
+  ASSERT_EQ(second.Timers().size(), 1u);
+  EXPECT_EQ(second.Timers()[0].milliseconds, 30u);
+  watch->onFDIsSet(5); // the old descriptor is no longer watched
+  second.Pump();
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(reads, 1);
+
+  void* found = nullptr;
+  EXPECT_EQ(timer->queryInterface(Steinberg::Linux::ITimerHandler::iid.Data(), &found), Steinberg::kResultOk);
+  EXPECT_EQ(found, static_cast<Steinberg::Linux::ITimerHandler*>(timer));
+  timer->release();
+  EXPECT_EQ(watch->queryInterface(Steinberg::Linux::IEventHandler::iid.Data(), &found), Steinberg::kResultOk);
+  EXPECT_EQ(found, static_cast<Steinberg::Linux::IEventHandler*>(watch));
+  watch->release();
+  EXPECT_EQ(watch->queryInterface(Steinberg::Linux::ITimerHandler::iid.Data(), &found), Steinberg::kNoInterface);
+  EXPECT_EQ(found, nullptr);
+
+  timer->Stop();
+  watch->Stop();
+  timer->release();
+  watch->release();
+  EXPECT_TRUE(second.Timers().empty());
+  EXPECT_TRUE(second.Watches().empty());
+  EXPECT_EQ(second.ForeignReferences(), 0);
+}
+
 } // namespace
