@@ -70,6 +70,7 @@ void FetModel::Reset()
   mBypass = 0.0;
   mDelta = 0.0;
   mGain = 1.0;
+  mInverseGain = 1.0;
 }
 
 void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
@@ -94,7 +95,7 @@ void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
   const double computed =
     std::clamp(FetGainComputerDb(dsp::GainToDb(std::max(mEnvelope, 1e-12)), ratio), 0.0, 120.0);
 
-  const double memoryTarget = std::clamp(mGainReductionDb / 12.0, 0.0, 1.0);
+  const double memoryTarget = std::clamp(mGainReductionDb * (1.0 / 12.0), 0.0, 1.0);
   mProgramme = Smooth(mProgramme, memoryTarget,
                       memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
 
@@ -117,14 +118,15 @@ void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
     step = mReleaseStepCached;
   }
 
-  const double previousGain = mGain;
   const double reduction = dsp::FlushBelow(
     std::clamp(mGainReductionDb + step * (computed - mGainReductionDb), 0.0, 60.0), kFlush);
   if (reduction != mGainReductionDb)
   {
     mGain = dsp::DbToGain(-reduction);
-    // The held peak follows the change of gain at once: times 10^((old - new) / 20).
-    mEnvelope *= mGain / previousGain;
+    // The held peak follows the change of gain at once: times 10^((old - new) / 20). The
+    // reciprocal of the old gain was worked out a sample early, off this loop's path.
+    mEnvelope *= mGain * mInverseGain;
+    mInverseGain = 1.0 / mGain;
     mGainReductionDb = reduction;
   }
 

@@ -51,6 +51,7 @@ private:
   double mAttackStep = 0.0;
   // 10^(-mGainReductionDb / 20), kept with the reduction it belongs to.
   double mGain = 1.0;
+  double mInverseGain = 1.0; // 1 / mGain
   double mReleaseSecondsCached = -1.0;
   double mReleaseStepCached = 0.0;
   double mMakeupDbCached = 0.0;

@@ -24,9 +24,9 @@ struct KernelTables
   alignas(32) double olderGroups[kGroups - 1][4];
 };
 
-const KernelTables& Tables()
+KernelTables BuildTables()
 {
-  static const KernelTables tables = [] {
+  {
     const SaturationFilters& f = SaturationFilters::Get();
     KernelTables t{};
     for (int i = 0; i < kTaps; ++i)
@@ -41,8 +41,15 @@ const KernelTables& Tables()
         t.olderGroups[i][l] = k < SaturationStage::kResidualTaps ? f.decimator[k] : 0.0;
       }
     return t;
-  }();
-  return tables;
+  }
+}
+
+// Built while the library loads, so the kernels read them without a guard check every call.
+const KernelTables kTables = BuildTables();
+
+inline const KernelTables& Tables()
+{
+  return kTables;
 }
 
 // What the curve f(u; a, b) = u - a u^3 / (1 + 0.75 u^2) + b u^2 / (1 + 0.75 u^2) adds to u.
@@ -218,7 +225,7 @@ namespace
 {
 inline double FirstCubic(double gainReductionDb, const SaturationVoicing& voicing)
 {
-  const double amount = dsp::Clamp(gainReductionDb / 6.0, 0.0, 1.5);
+  const double amount = dsp::Clamp(gainReductionDb * (1.0 / 6.0), 0.0, 1.5);
   return voicing.cubic1Base + voicing.cubic1PerAmount * amount;
 }
 } // namespace
