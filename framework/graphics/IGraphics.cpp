@@ -65,6 +65,39 @@ std::vector<SweepColorStop> ToSweepStops(const IPattern& pattern, float weight)
                    [](const SweepColorStop& a, const SweepColorStop& b) { return a.mOffset < b.mOffset; });
   return stops;
 }
+
+// A transform that maps editor units to device pixels without rotation, shear or mirroring.
+bool IsUpright(const cairo_matrix_t& m)
+{
+  return m.xy == 0.0 && m.yx == 0.0 && m.xx > 0.0 && m.yy > 0.0;
+}
+
+// Paints with alpha what setSource(matrix, upright) sets up as source and clip, starting from the
+// context's current matrix and leaving the context's state as it was.
+template <class TSetSource>
+void PaintBitmapSource(cairo_t* cr, double alpha, TSetSource setSource)
+{
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_save(cr);
+  setSource(m, IsUpright(m));
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+}
+
+// In device pixels: clips to (l, t, w, h) and shows surface from whole pixel (ox, oy) on, scaled by
+// (kx, ky); an exact copy is sampled nearest so it stays crisp.
+void SetDevicePixelSource(cairo_t* cr, cairo_surface_t* surface, double l, double t, double w, double h, double ox,
+                          double oy, double kx, double ky, bool exact)
+{
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, l, t, w, h);
+  cairo_clip(cr);
+  cairo_translate(cr, ox, oy);
+  cairo_scale(cr, kx, ky);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), exact ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+}
 } // namespace
 
 IGraphics::IGraphics(IEditorDelegate& dlg, int w, int h, float scale, int fps)
@@ -238,6 +271,7 @@ void IGraphics::RemoveAllControls()
   mLastClickControl = nullptr;
   mBackground = nullptr;
   mKeyHandlerFunc = nullptr;
+  mWantsKeyboardFocus = false; // whatever asked for it is gone
   mCornerResizer.reset();
   // Destroy in reverse attach order, so a control never outlives one attached before it.
   while (!mControls.empty())
@@ -632,43 +666,30 @@ void IGraphics::DrawBitmapRegion(const IBitmap& bitmap, const IRECT& bounds, flo
   APIBitmap* api = bitmap.GetAPIBitmap();
   if (!api || bounds.Empty())
     return;
-  cairo_t* cr = mContext;
-  const double alpha = UnitOrZero(BlendWeight(blend));
   // The image's own pixels are editor units; bounds.W() x bounds.H() of them show.
-
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
-  cairo_save(cr);
-  if (m.xy == 0.0 && m.yx == 0.0 && m.xx > 0.0 && m.yy > 0.0)
-  {
-    // Axis-aligned: draw a copy resampled once to this size at whole device pixels.
-    const int pw = static_cast<int>(std::lround(api->Width() * m.xx));
-    const int ph = static_cast<int>(std::lround(api->Height() * m.yy));
-    cairo_surface_t* surface = api->GetScaledSurface(pw, ph);
-    const double sx = static_cast<double>(cairo_image_surface_get_width(surface)) / api->Width();
-    const double sy = static_cast<double>(cairo_image_surface_get_height(surface)) / api->Height();
-    const double ox = std::round(m.xx * (bounds.L - srcX) + m.x0);
-    const double oy = std::round(m.yy * (bounds.T - srcY) + m.y0);
-    const double dl = m.xx * bounds.L + m.x0;
-    const double dt = m.yy * bounds.T + m.y0;
-    cairo_identity_matrix(cr);
-    cairo_rectangle(cr, dl, dt, m.xx * bounds.W(), m.yy * bounds.H());
-    cairo_clip(cr);
-    cairo_translate(cr, ox, oy);
-    cairo_scale(cr, m.xx / sx, m.yy / sy);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    const bool exact = std::fabs(m.xx / sx - 1.0) < 1e-9 && std::fabs(m.yy / sy - 1.0) < 1e-9;
-    cairo_pattern_set_filter(cairo_get_source(cr), exact ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
-  }
-  else
-  {
-    cairo_rectangle(cr, bounds.L, bounds.T, bounds.W(), bounds.H());
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, api->GetSurface(), bounds.L - srcX, bounds.T - srcY);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  }
-  cairo_paint_with_alpha(cr, alpha);
-  cairo_restore(cr);
+  PaintBitmapSource(mContext, UnitOrZero(BlendWeight(blend)), [&](const cairo_matrix_t& m, bool upright) {
+    cairo_t* cr = mContext;
+    if (upright)
+    {
+      // Draw a copy resampled once to this size at whole device pixels.
+      const int pw = static_cast<int>(std::lround(api->Width() * m.xx));
+      const int ph = static_cast<int>(std::lround(api->Height() * m.yy));
+      cairo_surface_t* surface = api->GetScaledSurface(pw, ph);
+      const double sx = static_cast<double>(cairo_image_surface_get_width(surface)) / api->Width();
+      const double sy = static_cast<double>(cairo_image_surface_get_height(surface)) / api->Height();
+      const bool exact = std::fabs(m.xx / sx - 1.0) < 1e-9 && std::fabs(m.yy / sy - 1.0) < 1e-9;
+      SetDevicePixelSource(cr, surface, m.xx * bounds.L + m.x0, m.yy * bounds.T + m.y0, m.xx * bounds.W(),
+                           m.yy * bounds.H(), std::round(m.xx * (bounds.L - srcX) + m.x0),
+                           std::round(m.yy * (bounds.T - srcY) + m.y0), m.xx / sx, m.yy / sy, exact);
+    }
+    else
+    {
+      cairo_rectangle(cr, bounds.L, bounds.T, bounds.W(), bounds.H());
+      cairo_clip(cr);
+      cairo_set_source_surface(cr, api->GetSurface(), bounds.L - srcX, bounds.T - srcY);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    }
+  });
 }
 
 void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame, const IBlend* blend)
@@ -690,43 +711,32 @@ void IGraphics::DrawFittedBitmap(const IBitmap& bitmap, const IRECT& bounds, con
   APIBitmap* api = bitmap.GetAPIBitmap();
   if (!api || bounds.Empty())
     return;
-  cairo_t* cr = mContext;
-  const double alpha = UnitOrZero(BlendWeight(blend));
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
-  cairo_save(cr);
-  if (m.xy == 0.0 && m.yx == 0.0 && m.xx > 0.0 && m.yy > 0.0)
-  {
-    const double dl = m.xx * bounds.L + m.x0;
-    const double dt = m.yy * bounds.T + m.y0;
-    const double dw = m.xx * bounds.W();
-    const double dh = m.yy * bounds.H();
-    const int pw = std::max(1, static_cast<int>(std::lround(dw)));
-    const int ph = std::max(1, static_cast<int>(std::lround(dh)));
-    cairo_surface_t* surface = api->GetScaledSurface(pw, ph);
-    const double sw = cairo_image_surface_get_width(surface);
-    const double sh = cairo_image_surface_get_height(surface);
-    cairo_identity_matrix(cr);
-    cairo_rectangle(cr, dl, dt, dw, dh);
-    cairo_clip(cr);
-    const double ox = std::round(dl);
-    const double oy = std::round(dt);
-    cairo_translate(cr, ox, oy);
-    cairo_scale(cr, pw / sw, ph / sh);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), (sw == pw && sh == ph) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
-  }
-  else
-  {
-    cairo_rectangle(cr, bounds.L, bounds.T, bounds.W(), bounds.H());
-    cairo_clip(cr);
-    cairo_translate(cr, bounds.L, bounds.T);
-    cairo_scale(cr, bounds.W() / api->Width(), bounds.H() / api->Height());
-    cairo_set_source_surface(cr, api->GetSurface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  }
-  cairo_paint_with_alpha(cr, alpha);
-  cairo_restore(cr);
+  PaintBitmapSource(mContext, UnitOrZero(BlendWeight(blend)), [&](const cairo_matrix_t& m, bool upright) {
+    cairo_t* cr = mContext;
+    if (upright)
+    {
+      const double dl = m.xx * bounds.L + m.x0;
+      const double dt = m.yy * bounds.T + m.y0;
+      const double dw = m.xx * bounds.W();
+      const double dh = m.yy * bounds.H();
+      const int pw = std::max(1, static_cast<int>(std::lround(dw)));
+      const int ph = std::max(1, static_cast<int>(std::lround(dh)));
+      cairo_surface_t* surface = api->GetScaledSurface(pw, ph);
+      const double sw = cairo_image_surface_get_width(surface);
+      const double sh = cairo_image_surface_get_height(surface);
+      SetDevicePixelSource(cr, surface, dl, dt, dw, dh, std::round(dl), std::round(dt), pw / sw, ph / sh,
+                           sw == pw && sh == ph);
+    }
+    else
+    {
+      cairo_rectangle(cr, bounds.L, bounds.T, bounds.W(), bounds.H());
+      cairo_clip(cr);
+      cairo_translate(cr, bounds.L, bounds.T);
+      cairo_scale(cr, bounds.W() / api->Width(), bounds.H() / api->Height());
+      cairo_set_source_surface(cr, api->GetSurface(), 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    }
+  });
 }
 
 void IGraphics::FillRect(const IColor& color, const IRECT& bounds, const IBlend* blend)
