@@ -97,6 +97,11 @@ public:
   void AttachCornerResizer(EUIResizerMode mode, bool layoutOnResize, const IColor& color,
                            const IColor& mouseOverColor, const IColor& dragColor, float size = 20.f);
   void SetKeyHandlerFunc(IKeyHandlerFunc func) { mKeyHandlerFunc = std::move(func); }
+  /** Set by whatever opens typed input (a value entry) and cleared when it closes: only while it
+   *  is set does the editor window hold the keyboard focus, so the host keeps Space and its
+   *  shortcuts otherwise. Removing the controls clears it. */
+  void SetWantsKeyboardFocus(bool wants) { mWantsKeyboardFocus = wants; }
+  bool WantsKeyboardFocus() const { return mWantsKeyboardFocus; }
 
   int NControls() const { return static_cast<int>(mControls.size()); }
   IControl* GetControl(int idx) const;
@@ -255,6 +260,7 @@ private:
   float mCursorX = 0.f;
   float mCursorY = 0.f;
   bool mCursorHidden = false;
+  bool mWantsKeyboardFocus = false;
 
   // Double-click synthesis: X11 reports presses only.
   double mDoubleClickSeconds = kDefaultDoubleClickSeconds;

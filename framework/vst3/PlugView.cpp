@@ -365,10 +365,8 @@ void PlugView::UpdateKeyboardFocus()
 {
   if (!mGraphics || !mWindow.IsOpen())
     return;
-  // The editor swallows key releases exactly while it takes typed input; only then does it hold
-  // the X keyboard focus, so the host keeps Space and its shortcuts otherwise.
-  const bool typing = mGraphics->OnKeyUp(mMouseX, mMouseY, IKeyPress(nullptr, kVK_NONE));
-  mWindow.SetKeyboardFocus(typing);
+  // Only typed input holds the X keyboard focus, so the host keeps Space and its shortcuts.
+  mWindow.SetKeyboardFocus(mGraphics->WantsKeyboardFocus());
 }
 
 void PlugView::FlushPendingHostResize()

@@ -161,6 +161,22 @@ TEST_F(ControlEventTest, KeysGoToTheControlUnderTheMouseThenToTheKeyHandler)
   EXPECT_EQ(handler, (std::vector<std::string>{"down 13", "down 32", "up 32"}));
 }
 
+TEST_F(ControlEventTest, KeyboardFocusIsWantedOnlyWhileAskedForAndNotAfterTheControlsGo)
+{
+  EXPECT_FALSE(mGraphics.WantsKeyboardFocus());
+  // Taking keys does not ask for the focus: only typed input does.
+  mTop->mTakesKey = kVK_A;
+  EXPECT_TRUE(mGraphics.OnKeyDown(80, 80, IKeyPress("a", kVK_A)));
+  EXPECT_FALSE(mGraphics.WantsKeyboardFocus());
+  mGraphics.SetWantsKeyboardFocus(true);
+  EXPECT_TRUE(mGraphics.WantsKeyboardFocus());
+  mGraphics.SetWantsKeyboardFocus(false);
+  EXPECT_FALSE(mGraphics.WantsKeyboardFocus());
+  mGraphics.SetWantsKeyboardFocus(true);
+  mGraphics.RemoveAllControls(); // the entry that asked is destroyed with them
+  EXPECT_FALSE(mGraphics.WantsKeyboardFocus());
+}
+
 TEST_F(ControlEventTest, PressOnABoundControlOpensAGestureThatReleaseCloses)
 {
   mGraphics.OnMouseDown(80, 80, IMouseMod(true));

@@ -60,6 +60,8 @@ public:
     lastDownY = y;
     lastDownMod = mod;
     ++downs;
+    if (onMouseDown)
+      onMouseDown();
   }
   void SetValueFromDelegate(double value, int valIdx) override
   {
@@ -71,6 +73,7 @@ public:
   float lastDownY = -1.f;
   IMouseMod lastDownMod;
   int downs = 0;
+  std::function<void()> onMouseDown;
 
 private:
   EditorLog& mLog;
@@ -129,6 +132,7 @@ protected:
     };
     mDelegate.mLayoutFunc = [this](IGraphics* g) {
       mDelegate.log.Add("layout");
+      mGraphics = g;
       g->AttachPanelBackground(IColor(255, 12, 17, 23));
       mProbe = static_cast<ProbeControl*>(g->AttachControl(new ProbeControl(mDelegate.log, IRECT(100, 100, 200, 150), 0)));
       g->SetKeyHandlerFunc([this](const IKeyPress& key, bool isUp) {
@@ -180,6 +184,7 @@ protected:
   IPlugView* mView = nullptr;
   ProbeControl* mProbe = nullptr;
   float mScale = 1.f;
+  IGraphics* mGraphics = nullptr;
   bool mTyping = false;
   std::vector<IKeyPress> mKeys;
 };
@@ -365,11 +370,17 @@ TEST_F(PlugViewTest, KeysTheEditorDoesNotTakeGoBackToTheHost)
 TEST_F(PlugViewTest, HoldsTheKeyboardFocusOnlyWhileTheEditorTakesTypedInput)
 {
   ASSERT_EQ(Attach(), kResultOk);
+  ASSERT_NE(mGraphics, nullptr);
   const Window child = Child();
   mLoop.Pump();
   EXPECT_EQ(mHost.FocusWindow(), mHost.Parent());
 
+  // Taking keys is not typing: the host keeps the focus.
   mTyping = true;
+  mLoop.Pump();
+  EXPECT_EQ(mHost.FocusWindow(), mHost.Parent());
+
+  mGraphics->SetWantsKeyboardFocus(true); // a value entry opens
   mLoop.Pump();
   EXPECT_EQ(mHost.FocusWindow(), child);
   mKeys.clear();
@@ -383,9 +394,14 @@ TEST_F(PlugViewTest, HoldsTheKeyboardFocusOnlyWhileTheEditorTakesTypedInput)
     return false;
   }));
 
-  mTyping = false;
+  mGraphics->SetWantsKeyboardFocus(false);
   mLoop.Pump();
   EXPECT_EQ(mHost.FocusWindow(), mHost.Parent());
+
+  // A control that opens its entry on a click takes the focus with it.
+  mProbe->onMouseDown = [this]() { mGraphics->SetWantsKeyboardFocus(true); };
+  mHost.SendClick(child, 150, 125);
+  ASSERT_TRUE(PumpUntil([&] { return mHost.FocusWindow() == child; }));
 }
 
 TEST_F(PlugViewTest, ControlsFollowParameterChangesFromTheHost)
