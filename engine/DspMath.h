@@ -35,6 +35,17 @@ inline double SmoothToward(double state, double target, double coeff)
   return target + coeff * (state - target);
 }
 
+// SmoothToward, then FlushBelow. A smoother that has reached its target stays there: the same
+// result (a flushed state is never a non-zero below the magnitude), for a compare instead of the
+// arithmetic, which is what most of the gain and switch smoothers cost once settled.
+inline double SmoothAndFlush(double state, double target, double coeff, double magnitude)
+{
+  if (state == target)
+    return state;
+  const double next = target + coeff * (state - target);
+  return std::fabs(next) < magnitude ? 0.0 : next;
+}
+
 // States below a small magnitude become 0, so decaying state never turns subnormal.
 inline double FlushBelow(double value, double magnitude)
 {

@@ -17,7 +17,7 @@ constexpr double kFlush = 1e-18;
 
 inline double Smooth(double state, double target, double coeff)
 {
-  return dsp::FlushBelow(dsp::SmoothToward(state, target, coeff), kFlush);
+  return dsp::SmoothAndFlush(state, target, coeff, kFlush);
 }
 } // namespace
 
