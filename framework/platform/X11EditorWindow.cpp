@@ -32,6 +32,15 @@ void ReadModifiers(unsigned state, WindowEvent& event)
   event.right = (state & Button3Mask) != 0;
 }
 
+// Button, motion, crossing and key events all carry the pointer position and the modifier state.
+template <class TXPointerEvent>
+void ReadPointer(const TXPointerEvent& x, WindowEvent& event)
+{
+  event.x = static_cast<float>(x.x);
+  event.y = static_cast<float>(x.y);
+  ReadModifiers(x.state, event);
+}
+
 // A busy server can refuse a connection for a moment (EAGAIN on its socket's backlog); a few
 // quick retries keep the editor from failing to open for that.
 Display* OpenDisplay()
@@ -217,9 +226,7 @@ void X11EditorWindow::Translate(void* xEvent, IWindowEventSink& sink)
     case ButtonRelease:
     {
       const unsigned button = x.xbutton.button;
-      event.x = static_cast<float>(x.xbutton.x);
-      event.y = static_cast<float>(x.xbutton.y);
-      ReadModifiers(x.xbutton.state, event);
+      ReadPointer(x.xbutton, event);
       if (button >= 4 && button <= 7)
       {
         if (x.type == ButtonRelease || button >= 6)
@@ -245,26 +252,20 @@ void X11EditorWindow::Translate(void* xEvent, IWindowEventSink& sink)
       while (XCheckTypedWindowEvent(mDisplay, mWindow, MotionNotify, &next))
         x = next;
       event.type = WindowEvent::EType::kMouseMove;
-      event.x = static_cast<float>(x.xmotion.x);
-      event.y = static_cast<float>(x.xmotion.y);
-      ReadModifiers(x.xmotion.state, event);
+      ReadPointer(x.xmotion, event);
       break;
     }
     case LeaveNotify:
       if (x.xcrossing.mode != NotifyNormal)
         return; // grabs and ungrabs are not the pointer leaving
       event.type = WindowEvent::EType::kMouseLeave;
-      event.x = static_cast<float>(x.xcrossing.x);
-      event.y = static_cast<float>(x.xcrossing.y);
-      ReadModifiers(x.xcrossing.state, event);
+      ReadPointer(x.xcrossing, event);
       break;
     case KeyPress:
     case KeyRelease:
     {
       event.type = x.type == KeyPress ? WindowEvent::EType::kKeyDown : WindowEvent::EType::kKeyUp;
-      event.x = static_cast<float>(x.xkey.x);
-      event.y = static_cast<float>(x.xkey.y);
-      ReadModifiers(x.xkey.state, event);
+      ReadPointer(x.xkey, event);
       KeySym typed = NoSymbol;
       char latin1[8];
       XLookupString(&x.xkey, latin1, sizeof(latin1), &typed, nullptr);

@@ -25,6 +25,16 @@ std::string FixedText(const char* text, size_t capacity)
 {
   return std::string(text, strnlen(text, capacity));
 }
+
+// What the plain and the wide class info share: all zero but id, cardinality and category.
+template <class TClassInfo>
+void CopyClassIdentity(const PClassInfo2& source, TClassInfo* info)
+{
+  std::memset(info, 0, sizeof(*info));
+  std::memcpy(info->cid, source.cid, sizeof(info->cid));
+  info->cardinality = source.cardinality;
+  std::memcpy(info->category, source.category, sizeof(info->category));
+}
 } // namespace
 
 IPluginFactory* PluginFactory::Acquire(const PFactoryInfo& info, PopulateFunc populate)
@@ -135,10 +145,7 @@ tresult PLUGIN_API PluginFactory::getClassInfo(int32 index, PClassInfo* info)
   if (!info || index < 0 || index >= countClasses())
     return kInvalidArgument;
   const PClassInfo2& source = mClasses[static_cast<size_t>(index)].info;
-  std::memset(info, 0, sizeof(*info));
-  std::memcpy(info->cid, source.cid, sizeof(info->cid));
-  info->cardinality = source.cardinality;
-  std::memcpy(info->category, source.category, sizeof(info->category));
+  CopyClassIdentity(source, info);
   std::memcpy(info->name, source.name, sizeof(info->name));
   return kResultOk;
 }
@@ -158,10 +165,7 @@ tresult PLUGIN_API PluginFactory::getClassInfoUnicode(int32 index, PClassInfoW* 
   try
   {
     const PClassInfo2& source = mClasses[static_cast<size_t>(index)].info;
-    std::memset(info, 0, sizeof(*info));
-    std::memcpy(info->cid, source.cid, sizeof(info->cid));
-    info->cardinality = source.cardinality;
-    std::memcpy(info->category, source.category, sizeof(info->category));
+    CopyClassIdentity(source, info);
     CopyUtf8ToUtf16(FixedText(source.name, sizeof(source.name)).c_str(), info->name, PClassInfo::kNameSize);
     info->classFlags = source.classFlags;
     std::memcpy(info->subCategories, source.subCategories, sizeof(info->subCategories));

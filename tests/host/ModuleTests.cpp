@@ -102,6 +102,8 @@ TEST(Factory, DescribesOneDynamicsClass)
   factory3->release();
   EXPECT_EQ(std::u16string(wide.name), u"Talvern Quorvel");
   EXPECT_EQ(std::memcmp(wide.cid, info.cid, 16), 0);
+  EXPECT_EQ(wide.cardinality, info.cardinality);
+  EXPECT_STREQ(wide.category, info.category);
 
   EXPECT_EQ(factory->getClassInfo(1, nullptr), kInvalidArgument);
   PClassInfo outOfRange{};
