@@ -101,8 +101,12 @@ constexpr int kPlainChunk = 256;
 // no cross-fade. First the engine runs over the frames, then the meters take them in one tight
 // pass; with the main input as detector its magnitude is the input peak itself.
 template <bool kExternal>
-void RunPlainFrames(CompressorEngine& engine, const BlockRoute& r, int begin, int end, SegmentMeters& m)
+void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, const BlockRoute& r, int begin,
+                    int end, SegmentMeters& m)
 {
+  // The filter is idle (its output is its input) but keeps its states warm; a local copy keeps
+  // them in registers.
+  SidechainFilter filter = sidechainFilter;
   double detector = 0.0;
   double gains[kPlainChunk];
   double reductions[kPlainChunk];
@@ -114,11 +118,13 @@ void RunPlainFrames(CompressorEngine& engine, const BlockRoute& r, int begin, in
     {
       const int k = start + i;
       double charL, charR;
+      // A side-chain sample that is not finite becomes 0; one connected channel feeds both sides.
+      const double sideL = r.scL ? FiniteOrZero(r.scL[k]) : 0.0;
+      const double sideR = r.scR ? FiniteOrZero(r.scR[k]) : 0.0;
+      double unusedL, unusedR;
+      filter.Process(r.mainL[k], r.mainR[k], sideL, sideR, kExternal, unusedL, unusedR);
       if constexpr (kExternal)
       {
-        // A side-chain sample that is not finite becomes 0; one connected channel feeds both sides.
-        const double sideL = r.scL ? FiniteOrZero(r.scL[k]) : 0.0;
-        const double sideR = r.scR ? FiniteOrZero(r.scR[k]) : 0.0;
         engine.ProcessSampleWithDetector(r.mainL[k], r.mainR[k], r.stereo, sideL, sideR, r.externalLink, false,
                                          charL, charR);
         const double magnitude = r.externalLink ? std::max(std::fabs(sideL), std::fabs(sideR)) : std::fabs(sideL);
@@ -181,6 +187,7 @@ void RunPlainFrames(CompressorEngine& engine, const BlockRoute& r, int begin, in
     out0 = std::max(out0, std::min(cOut0, meter::kMaxMagnitude));
     out1 = std::max(out1, std::min(cOut1, meter::kMaxMagnitude));
   }
+  sidechainFilter = filter;
   if (r.bypass)
     maxGr = 0.0;
   m.runMin = static_cast<float>(runMin);
@@ -201,7 +208,8 @@ void RunPlainFrames(CompressorEngine& engine, const BlockRoute& r, int begin, in
 void RunFullFrames(TalvernQuorvel& p, const BlockRoute& r, int begin, int end, SegmentMeters& m)
 {
   CompressorEngine& engine = p.mEngine;
-  SidechainFilter& filter = p.mSidechainFilter;
+  // A local copy, so that the filter's states stay in registers across the frames.
+  SidechainFilter filter = p.mSidechainFilter;
   for (int k = begin; k < end; ++k)
   {
     const double inL = r.mainL[k];
@@ -211,19 +219,7 @@ void RunFullFrames(TalvernQuorvel& p, const BlockRoute& r, int begin, int end, S
 
     double detL, detR;
     double filtered[SidechainFilter::kNumChannels];
-    if (r.filterIdle)
-    {
-      detL = r.external ? sideL : inL;
-      detR = r.external ? sideR : inR;
-      filtered[SidechainFilter::kMainLeft] = inL;
-      filtered[SidechainFilter::kMainRight] = inR;
-      filtered[SidechainFilter::kSidechainLeft] = sideL;
-      filtered[SidechainFilter::kSidechainRight] = sideR;
-    }
-    else
-    {
-      filter.Process(inL, inR, sideL, sideR, r.external, detL, detR, filtered);
-    }
+    filter.Process(inL, inR, sideL, sideR, r.external, detL, detR, filtered);
 
     double charL, charR;
     bool linked;
@@ -232,7 +228,7 @@ void RunFullFrames(TalvernQuorvel& p, const BlockRoute& r, int begin, int end, S
       linked = r.externalLink;
       engine.ProcessSampleWithDetector(inL, inR, r.stereo, detL, detR, linked, false, charL, charR);
     }
-    else if (!r.filterIdle && (filter.mEnabled || filter.mFade > 0.0))
+    else if (filter.mEnabled || filter.mFade > 0.0)
     {
       linked = r.stereo;
       engine.ProcessSampleWithDetector(inL, inR, r.stereo, detL, detR, linked, true, charL, charR);
@@ -277,6 +273,7 @@ void RunFullFrames(TalvernQuorvel& p, const BlockRoute& r, int begin, int end, S
     const double gr = r.bypass ? 0.0 : (r.steadyGr ? *r.steadyGr : engine.GetGainReductionDb());
     MeterFrame(m, inL, inR, inputGain, charL, charR, gr);
   }
+  p.mSidechainFilter = filter;
 }
 } // namespace
 
@@ -368,16 +365,9 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
   route.outL = outputs[0];
   route.outR = stereo ? outputs[1] : nullptr;
 
-  // Switched off and faded out, the filter passes everything unchanged for the whole block: skip
-  // it, and keep it at rest on the current cutoff so that switching it on starts cleanly.
+  // Switched off and faded out, the filter passes everything unchanged for the whole block. It
+  // still runs on every frame, so that its states are warm whenever it is switched on.
   route.filterIdle = !mSidechainFilter.mEnabled && mSidechainFilter.mFade <= 0.0;
-  if (route.filterIdle)
-  {
-    for (SidechainFilter::ChannelState& channel : mSidechainFilter.mChannels)
-      channel = SidechainFilter::ChannelState{};
-    mSidechainFilter.mCoeff = mSidechainFilter.mTargetCoeff;
-    mSidechainFilter.mFade = 0.0;
-  }
 
   // A fade sitting at the end it is heading for stays there for the whole block.
   const auto fadeAtRest = [](double fade, double step) {
@@ -425,9 +415,9 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
     const int end = k + std::min(nFrames - k, std::min(toPoint, toTick));
     SegmentMeters m;
     if (plain && external)
-      RunPlainFrames<true>(mEngine, route, k, end, m);
+      RunPlainFrames<true>(mEngine, mSidechainFilter, route, k, end, m);
     else if (plain)
-      RunPlainFrames<false>(mEngine, route, k, end, m);
+      RunPlainFrames<false>(mEngine, mSidechainFilter, route, k, end, m);
     else
       RunFullFrames(*this, route, k, end, m);
     const int frames = end - k;

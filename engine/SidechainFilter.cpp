@@ -15,6 +15,7 @@ void SidechainFilter::Reset(double sampleRate)
   mFade = 0.0;
   mEnabled = false;
   mFadeStep = 1.0 / (fs * 0.01);
+  UpdateTerms();
 }
 
 double SidechainFilter::CoeffForFrequency(double hz) const
@@ -46,28 +47,11 @@ double SidechainFilter::ProcessChannel(ChannelState& state, double x, double g)
   return x - kDamping * bp - lp;
 }
 
-void SidechainFilter::Process(double mainL, double mainR, double scL, double scR, bool external,
-                              double& detectorL, double& detectorR, double* blendedOut)
+void SidechainFilter::UpdateTerms()
 {
-  mCoeff = mCoeff + (mTargetCoeff - mCoeff) * mFadeStep;
-  mFade = dsp::Clamp(mEnabled ? mFade + mFadeStep : mFade - mFadeStep, 0.0, 1.0);
-
-  const double in[kNumChannels] = {mainL, mainR, scL, scR};
-  double out[kNumChannels];
-  for (int c = 0; c < kNumChannels; ++c)
-  {
-    const double y = ProcessChannel(mChannels[c], in[c], mCoeff);
-    if (mFade == 0.0)
-      out[c] = in[c];
-    else if (mFade == 1.0)
-      out[c] = y;
-    else
-      out[c] = in[c] + (y - in[c]) * mFade;
-  }
-
-  detectorL = external ? out[kSidechainLeft] : out[kMainLeft];
-  detectorR = external ? out[kSidechainRight] : out[kMainRight];
-  if (blendedOut != nullptr)
-    for (int c = 0; c < kNumChannels; ++c)
-      blendedOut[c] = out[c];
+  constexpr double kDamping = std::numbers::sqrt2;
+  mTermsCoeff = mCoeff;
+  mStateGain = 1.0 / (1.0 + mCoeff * (mCoeff + kDamping));
+  mBandGain = mCoeff * mStateGain;
+  mTwiceCoeff = 2.0 * mCoeff;
 }

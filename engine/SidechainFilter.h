@@ -1,8 +1,11 @@
 #pragma once
 
+#include <emmintrin.h>
+
 // High-pass filter in front of the detector (20..500 Hz): four channels (main left, main right,
 // side-chain left, side-chain right) share one cutoff, so either pair can feed the detector and
-// the listen signal without warm-up. Switching on or off cross-fades filtered and unfiltered
+// the listen signal without warm-up. All four run on every frame, whether the filter is on or
+// off, so their states are always warm. Switching on or off cross-fades filtered and unfiltered
 // signals over 10 ms; a new cutoff glides (a one-pole of about 10 ms on the coefficient).
 // Audio thread only.
 class SidechainFilter
@@ -28,11 +31,13 @@ public:
 
   // One frame. The detector pair is the blended side-chain pair when external, else the blended
   // main pair; blendedOut (optional, four values in EChannel order) receives all four blends.
-  void Process(double mainL, double mainR, double scL, double scR, bool external,
-               double& detectorL, double& detectorR, double* blendedOut = nullptr);
+  // Inline: it runs once per frame inside the block loop, whose locals it then shares.
+  inline void Process(double mainL, double mainR, double scL, double scR, bool external,
+                      double& detectorL, double& detectorR, double* blendedOut = nullptr);
 
   // Second-order Butterworth high-pass (trapezoidal state-variable form) of one sample. A
-  // non-finite input, or a state that is no longer finite, clears the state and yields 0.
+  // non-finite input, or a state that is no longer finite, clears the state and yields 0. The
+  // plain one-channel form; Process computes the same four at once.
   static double ProcessChannel(ChannelState& state, double x, double g);
 
   // Warped cutoff coefficient tan(pi f / fs) for the rate of the last reset.
@@ -45,4 +50,94 @@ public:
   double mFade = 0.0;        // 0 unfiltered .. 1 filtered
   double mFadeStep = 1.0 / 480.0;
   bool mEnabled = false;     // set by the block processing every block
+
+private:
+  // Terms of the current g, recomputed only when g moved (the glide settles on a fixed value).
+  void UpdateTerms();
+
+  double mTermsCoeff = -1.0;   // the g the terms below belong to
+  double mBandGain = 0.0;      // g / (1 + g (g + sqrt 2))
+  double mStateGain = 0.0;     // 1 / (1 + g (g + sqrt 2))
+  double mTwiceCoeff = 0.0;    // 2 g
 };
+
+inline void SidechainFilter::Process(double mainL, double mainR, double scL, double scR, bool external,
+                                     double& detectorL, double& detectorR, double* blendedOut)
+{
+  mCoeff = mCoeff + (mTargetCoeff - mCoeff) * mFadeStep;
+  const double fade = mEnabled ? mFade + mFadeStep : mFade - mFadeStep;
+  mFade = fade < 0.0 ? 0.0 : (fade > 1.0 ? 1.0 : fade);
+  if (mCoeff != mTermsCoeff)
+    UpdateTerms();
+
+  // Lane pairs: {main left, main right} and {side-chain left, side-chain right}. With
+  // r = 1 / (1 + g (g + sqrt 2)) the band-pass is g r x + r s1 - g r s2, and the new s2 is
+  // s2 + 2 g bp: the same filter as the plain form, with a shorter chain from state to state.
+  const __m128d bandGain = _mm_set1_pd(mBandGain);
+  const __m128d stateGain = _mm_set1_pd(mStateGain);
+  const __m128d coeff = _mm_set1_pd(mCoeff);
+  const __m128d twiceCoeff = _mm_set1_pd(mTwiceCoeff);
+  const __m128d damping = _mm_set1_pd(1.4142135623730950488);
+  const __m128d signMask = _mm_set1_pd(-0.0);
+  const __m128d flushBelow = _mm_set1_pd(1e-25);
+  const __m128d largest = _mm_set1_pd(1.7976931348623157e308);
+
+  const __m128d x[2] = {_mm_set_pd(mainR, mainL), _mm_set_pd(scR, scL)};
+  __m128d y[2];
+  for (int pair = 0; pair < 2; ++pair)
+  {
+    const __m128d a = _mm_loadu_pd(&mChannels[2 * pair].s1);
+    const __m128d b = _mm_loadu_pd(&mChannels[2 * pair + 1].s1);
+    const __m128d s1 = _mm_unpacklo_pd(a, b);
+    const __m128d s2 = _mm_unpackhi_pd(a, b);
+    const __m128d in = x[pair];
+
+    const __m128d bp = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(bandGain, in), _mm_mul_pd(stateGain, s1)),
+                                  _mm_mul_pd(bandGain, s2));
+    const __m128d lp = _mm_add_pd(s2, _mm_mul_pd(coeff, bp));
+    __m128d n1 = _mm_sub_pd(_mm_add_pd(bp, bp), s1);
+    __m128d n2 = _mm_add_pd(s2, _mm_mul_pd(twiceCoeff, bp));
+
+    // A non-finite input, or states that overflowed (NaN fails every comparison), clear the
+    // channel and give 0; states below 1e-25 become 0 so that silence leaves no subnormals.
+    const __m128d m1 = _mm_andnot_pd(signMask, n1);
+    const __m128d m2 = _mm_andnot_pd(signMask, n2);
+    const __m128d inFinite = _mm_cmpeq_pd(_mm_sub_pd(in, in), _mm_setzero_pd());
+    const __m128d finite = _mm_and_pd(inFinite, _mm_and_pd(_mm_cmple_pd(m1, largest), _mm_cmple_pd(m2, largest)));
+    n1 = _mm_and_pd(n1, _mm_and_pd(finite, _mm_cmpge_pd(m1, flushBelow)));
+    n2 = _mm_and_pd(n2, _mm_and_pd(finite, _mm_cmpge_pd(m2, flushBelow)));
+    _mm_storeu_pd(&mChannels[2 * pair].s1, _mm_unpacklo_pd(n1, n2));
+    _mm_storeu_pd(&mChannels[2 * pair + 1].s1, _mm_unpackhi_pd(n1, n2));
+
+    const __m128d hp = _mm_sub_pd(_mm_sub_pd(in, _mm_mul_pd(damping, bp)), lp);
+    y[pair] = _mm_and_pd(hp, finite);
+  }
+
+  // Faded out: the input exactly; faded in: the filtered signal exactly.
+  __m128d out[2];
+  if (mFade == 0.0)
+  {
+    out[0] = x[0];
+    out[1] = x[1];
+  }
+  else if (mFade == 1.0)
+  {
+    out[0] = y[0];
+    out[1] = y[1];
+  }
+  else
+  {
+    const __m128d f = _mm_set1_pd(mFade);
+    out[0] = _mm_add_pd(x[0], _mm_mul_pd(_mm_sub_pd(y[0], x[0]), f));
+    out[1] = _mm_add_pd(x[1], _mm_mul_pd(_mm_sub_pd(y[1], x[1]), f));
+  }
+
+  const __m128d detector = external ? out[1] : out[0];
+  detectorL = _mm_cvtsd_f64(detector);
+  detectorR = _mm_cvtsd_f64(_mm_unpackhi_pd(detector, detector));
+  if (blendedOut != nullptr)
+  {
+    _mm_storeu_pd(blendedOut, out[0]);
+    _mm_storeu_pd(blendedOut + 2, out[1]);
+  }
+}

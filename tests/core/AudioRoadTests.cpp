@@ -249,6 +249,42 @@ TEST(AudioRoad, HighPassFilterKeepsBassOutOfTheDetector)
   EXPECT_LT(detOn, detOff - 20.f);
 }
 
+TEST(AudioRoad, FilterSwitchedOnMidSignalIsAlreadyWarm)
+{
+  // Listening to the detector with the filter switched on after a second of bass: once the switch
+  // has faded in, what is heard is the high-pass of the whole signal, as if the filter had always
+  // been on, with no start-up transient. Both sources, so both channel pairs must have run.
+  const size_t before = 48000;
+  const size_t after = 2400;
+  const Buffer main = AudioRoadHarness::Sine(0.5, 40.0, kFs, before + after);
+  const Buffer sc = AudioRoadHarness::Sine(0.7, 60.0, kFs, before + after, 0.3);
+  for (const bool external : {false, true})
+  {
+    AudioRoadHarness h(kFs, {2, 2});
+    h.Set(kExternalSidechain, external ? 1.0 : 0.0);
+    h.Set(kSidechainHpfFreq, 200.0);
+    h.Reset();
+    h.Plug().mSidechainListen.exchange(true);
+    auto head = [&](const Buffer& b) { return Buffer(b.begin(), b.begin() + static_cast<long>(before)); };
+    auto tail = [&](const Buffer& b) { return Buffer(b.begin() + static_cast<long>(before), b.end()); };
+    h.ProcessInBlocks({head(main), head(main)}, 512, {head(sc), head(sc)});
+    h.Set(kSidechainHpf, 1.0);
+    const auto out = h.ProcessInBlocks({tail(main), tail(main)}, 512, {tail(sc), tail(sc)});
+
+    const Buffer& heard = external ? sc : main;
+    SidechainFilter::ChannelState state;
+    const double g = std::tan(std::numbers::pi * 200.0 / kFs);
+    double worst = 0.0;
+    for (size_t k = 0; k < before + after; ++k)
+    {
+      const double expected = SidechainFilter::ProcessChannel(state, heard[k], g);
+      if (k >= before + 480)
+        worst = std::max(worst, std::fabs(out[0][k - before] - expected));
+    }
+    EXPECT_LT(worst, 1e-9) << (external ? "side-chain" : "main input");
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Listening to the detector
 

@@ -186,3 +186,87 @@ TEST(SidechainFilter, DecayedStatesFlushToZero)
   EXPECT_EQ(filter.mChannels[0].s1, 0.0);
   EXPECT_EQ(filter.mChannels[0].s2, 0.0);
 }
+
+namespace
+{
+// The filter as its plain per-channel description reads: glide, fade, then four independent
+// ProcessChannel calls with a division each, and the blend.
+struct PlainFilter
+{
+  SidechainFilter::ChannelState channels[SidechainFilter::kNumChannels];
+  double coeff = 0.0;
+  double fade = 0.0;
+
+  void Process(const SidechainFilter& settings, const double (&in)[4], double (&out)[4])
+  {
+    coeff = coeff + (settings.mTargetCoeff - coeff) * settings.mFadeStep;
+    fade = std::clamp(settings.mEnabled ? fade + settings.mFadeStep : fade - settings.mFadeStep, 0.0, 1.0);
+    for (int c = 0; c < SidechainFilter::kNumChannels; ++c)
+    {
+      const double y = SidechainFilter::ProcessChannel(channels[c], in[c], coeff);
+      out[c] = fade == 0.0 ? in[c] : (fade == 1.0 ? y : in[c] + (y - in[c]) * fade);
+    }
+  }
+};
+
+bool Close(double value, double reference)
+{
+  // Relative to the value, or to the signals' scale (about 1) where the value crosses zero.
+  return std::fabs(value - reference) <= 1e-9 * std::max(std::fabs(reference), 1e-3);
+}
+} // namespace
+
+TEST(SidechainFilter, AgreesWithThePlainPerChannelForm)
+{
+  // Cutoff jumps (glides), switching on and off, low and high tones, silence long enough to flush,
+  // and bad samples on single channels.
+  SidechainFilter filter;
+  filter.Reset(kFs);
+  PlainFilter plain;
+  plain.coeff = filter.mCoeff;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (int n = 0; n < 6 * 48000; ++n)
+  {
+    const int segment = n / 24000;
+    filter.mEnabled = segment % 3 != 2;
+    filter.mTargetCoeff = filter.CoeffForFrequency(segment % 2 == 0 ? 20.0 : 500.0);
+    const double t = n / kFs;
+    double in[4] = {0.7 * std::sin(2.0 * std::numbers::pi * 25.0 * t),
+                    0.4 * std::sin(2.0 * std::numbers::pi * 3000.0 * t) + 0.2 * std::sin(2.0 * std::numbers::pi * 9.0 * t),
+                    n % 48000 < 30000 ? 0.9 * std::sin(2.0 * std::numbers::pi * 120.0 * t) : 0.0,
+                    1e-3 * std::sin(2.0 * std::numbers::pi * 50.0 * t)};
+    if (n == 50000)
+      in[0] = nan;
+    if (n == 90000)
+      in[3] = inf;
+    if (n == 130000)
+      in[1] = 50.0; // a loud click
+
+    double reference[4];
+    plain.Process(filter, in, reference);
+    double blended[4];
+    double l;
+    double r;
+    filter.Process(in[0], in[1], in[2], in[3], n % 2 == 0, l, r, blended);
+
+    ASSERT_EQ(filter.mCoeff, plain.coeff) << n;
+    ASSERT_EQ(filter.mFade, plain.fade) << n;
+    for (int c = 0; c < 4; ++c)
+    {
+      if (std::isnan(reference[c]))
+      {
+        ASSERT_TRUE(std::isnan(blended[c])) << n; // faded out: the input as it came
+        continue;
+      }
+      ASSERT_TRUE(Close(blended[c], reference[c])) << n << " channel " << c << ": " << blended[c] << " vs "
+                                                  << reference[c];
+      ASSERT_TRUE(Close(filter.mChannels[c].s1, plain.channels[c].s1)) << n << " channel " << c;
+      ASSERT_TRUE(Close(filter.mChannels[c].s2, plain.channels[c].s2)) << n << " channel " << c;
+      // Cleared and flushed states are exactly 0 in both.
+      ASSERT_EQ(filter.mChannels[c].s1 == 0.0, plain.channels[c].s1 == 0.0) << n << " channel " << c;
+    }
+    ASSERT_EQ(l, blended[n % 2 == 0 ? 2 : 0]);
+    ASSERT_EQ(r, blended[n % 2 == 0 ? 3 : 1]);
+  }
+}
