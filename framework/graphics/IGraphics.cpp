@@ -444,25 +444,24 @@ bool IGraphics::OnKeyDown(float x, float y, const IKeyPress& key)
       DispatchPopupAnswer(result == PopupMenuView::EResult::kChosen);
     return true; // an open menu takes every key
   }
-  bool handled = false;
-  IControl* control = GetMouseControl(x, y);
-  if (control && control != mBackground)
-    handled = control->OnKeyDown(x, y, key);
-  if (!handled && mKeyHandlerFunc)
-    handled = mKeyHandlerFunc(key, false);
-  return handled;
+  return OfferKey(x, y, key, false);
 }
 
 bool IGraphics::OnKeyUp(float x, float y, const IKeyPress& key)
 {
   if (mPopup)
     return true;
+  return OfferKey(x, y, key, true);
+}
+
+bool IGraphics::OfferKey(float x, float y, const IKeyPress& key, bool isUp)
+{
   bool handled = false;
   IControl* control = GetMouseControl(x, y);
   if (control && control != mBackground)
-    handled = control->OnKeyUp(x, y, key);
+    handled = isUp ? control->OnKeyUp(x, y, key) : control->OnKeyDown(x, y, key);
   if (!handled && mKeyHandlerFunc)
-    handled = mKeyHandlerFunc(key, true);
+    handled = mKeyHandlerFunc(key, isUp);
   return handled;
 }
 

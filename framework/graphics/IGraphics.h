@@ -230,6 +230,8 @@ private:
   bool ApplyPattern(const IPattern& pattern, const IBlend* blend);
   void DrawBitmapRegion(const IBitmap& bitmap, const IRECT& bounds, float srcX, float srcY, const IBlend* blend);
   void DispatchPopupAnswer(bool chosen);
+  /** A key to the control under (x, y) (not the background), then to the key handler. */
+  bool OfferKey(float x, float y, const IKeyPress& key, bool isUp);
   void CloseMenuWithoutAnswer();
   void ForgetControl(IControl* control);
 
