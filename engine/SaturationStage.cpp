@@ -60,13 +60,34 @@ inline double CurveDeviation(double u, double cubic, double square)
 }
 } // namespace
 
+namespace
+{
+inline double FirstCubic(double gainReductionDb, const SaturationVoicing& voicing)
+{
+  const double amount = dsp::Clamp(gainReductionDb * (1.0 / 6.0), 0.0, 1.5);
+  return voicing.cubic1Base + voicing.cubic1PerAmount * amount;
+}
+} // namespace
+
+inline double SaturationStage::FilterResidual(double y)
+{
+  mDcState = mDcCoeff * mDcState + (1.0 - mDcCoeff) * y;
+  if (std::fabs(mDcState) < 1e-18)
+    mDcState = 0.0;
+  double z = (1.0 - mSmoothCoeff) * (y - mDcState) + mSmoothCoeff * mSmoothState;
+  if (std::fabs(z) < 1e-18)
+    z = 0.0;
+  mSmoothState = z;
+  return z;
+}
+
 // The interpolator, both curves and the decimator of one base-rate sample, returning the
 // decimated residual. The residual r f(u2) - s gm (u1 = s / r, u2 = f(u1) gm) is formed from the
 // curves' deviations as r (gm d1 + d2), so the linear parts cancel exactly.
 struct SaturationKernels
 {
-  static double Baseline(SaturationStage& st, double x, double gm, double cubic1,
-                         const SaturationVoicing& v)
+  static double BaselineResidual(SaturationStage& st, double x, double gm, double cubic1,
+                                 const SaturationVoicing& v)
   {
     const KernelTables& t = Tables();
     const int w = st.mInputWrite;
@@ -99,6 +120,14 @@ struct SaturationKernels
       st.mResidualHistory[g][l] = st.mResidualHistory[g + kGroups][l] = e[l];
     st.mResidualWrite = g == kGroups - 1 ? 0 : g + 1;
     return (acc[0] + acc[1]) + (acc[2] + acc[3]);
+  }
+
+  // One channel's output: x * gain * makeup plus the filtered residual.
+  static double Baseline(SaturationStage& st, double x, double gain, double makeup, double cubic1,
+                         const SaturationVoicing& v)
+  {
+    const double y = BaselineResidual(st, x, gain * makeup, cubic1, v);
+    return x * gain * makeup + st.FilterResidual(y);
   }
 
   // The same in AVX2 and FMA: the four phases are one vector throughout.
@@ -160,28 +189,37 @@ struct SaturationKernels
     return _mm_cvtsd_f64(_mm_add_sd(sum2, _mm_unpackhi_pd(sum2, sum2)));
   }
 
-  [[gnu::target("avx2,fma")]] static double Avx2(SaturationStage& st, double x, double gm,
-                                                 double cubic1, const SaturationVoicing& v)
+  // Its filters after it are compiled for the same processor (the compiler may fuse their
+  // multiply-adds), and so are the pair's: one channel gives the same either way.
+  [[gnu::target("avx2,fma")]] static double Avx2(SaturationStage& st, double x, double gain,
+                                                 double makeup, double cubic1,
+                                                 const SaturationVoicing& v)
   {
-    return Avx2Residual(st, x, gm, cubic1, v);
+    const double y = Avx2Residual(st, x, gain * makeup, cubic1, v);
+    return x * gain * makeup + st.FilterResidual(y);
   }
 
-  // Both channels in one call: the two independent chains interleave, and the call, the
-  // settings and the tables are shared. Each channel's arithmetic is exactly the single kernel's.
+  // Both channels in one call, the filters after them included: the two independent chains
+  // interleave, and the call, the settings and the tables are shared. Each channel's arithmetic
+  // is exactly the single-channel path's.
   [[gnu::target("avx2,fma")]] static void Avx2Pair(SaturationStage& left, SaturationStage& right,
-                                                   double xL, double xR, double gm, double cubic1,
-                                                   const SaturationVoicing& v, double& yL, double& yR)
+                                                   double xL, double xR, double gain, double makeup,
+                                                   double cubic1, const SaturationVoicing& v,
+                                                   double& outL, double& outR)
   {
-    yL = Avx2Residual(left, xL, gm, cubic1, v);
-    yR = Avx2Residual(right, xR, gm, cubic1, v);
+    const double gm = gain * makeup;
+    const double yL = Avx2Residual(left, xL, gm, cubic1, v);
+    const double yR = Avx2Residual(right, xR, gm, cubic1, v);
+    outL = xL * gain * makeup + left.FilterResidual(yL);
+    outR = xR * gain * makeup + right.FilterResidual(yR);
   }
 
   static void BaselinePair(SaturationStage& left, SaturationStage& right, double xL, double xR,
-                           double gm, double cubic1, const SaturationVoicing& v, double& yL,
-                           double& yR)
+                           double gain, double makeup, double cubic1, const SaturationVoicing& v,
+                           double& outL, double& outR)
   {
-    yL = left.mKernel(left, xL, gm, cubic1, v);
-    yR = right.mKernel(right, xR, gm, cubic1, v);
+    outL = left.mKernel(left, xL, gain, makeup, cubic1, v);
+    outR = right.mKernel(right, xR, gain, makeup, cubic1, v);
   }
 
   static bool HasAvx2()
@@ -221,32 +259,10 @@ void SaturationStage::Clear()
   mSmoothState = 0.0;
 }
 
-namespace
-{
-inline double FirstCubic(double gainReductionDb, const SaturationVoicing& voicing)
-{
-  const double amount = dsp::Clamp(gainReductionDb * (1.0 / 6.0), 0.0, 1.5);
-  return voicing.cubic1Base + voicing.cubic1PerAmount * amount;
-}
-} // namespace
-
-inline double SaturationStage::FilterResidual(double y)
-{
-  mDcState = mDcCoeff * mDcState + (1.0 - mDcCoeff) * y;
-  if (std::fabs(mDcState) < 1e-18)
-    mDcState = 0.0;
-  double z = (1.0 - mSmoothCoeff) * (y - mDcState) + mSmoothCoeff * mSmoothState;
-  if (std::fabs(z) < 1e-18)
-    z = 0.0;
-  mSmoothState = z;
-  return z;
-}
-
 double SaturationStage::Process(double x, double gain, double makeup, double gainReductionDb,
                                 const SaturationVoicing& voicing)
 {
-  const double y = mKernel(*this, x, gain * makeup, FirstCubic(gainReductionDb, voicing), voicing);
-  return x * gain * makeup + FilterResidual(y);
+  return mKernel(*this, x, gain, makeup, FirstCubic(gainReductionDb, voicing), voicing);
 }
 
 void SaturationStage::ProcessPair(SaturationStage& left, SaturationStage& right, double xL,
@@ -260,11 +276,8 @@ void SaturationStage::ProcessPair(SaturationStage& left, SaturationStage& right,
     left.mKernel == &SaturationKernels::Baseline || right.mKernel == &SaturationKernels::Baseline
       ? &SaturationKernels::BaselinePair
       : kPairKernel;
-  double yL;
-  double yR;
-  kernel(left, right, xL, xR, gain * makeup, FirstCubic(gainReductionDb, voicing), voicing, yL, yR);
-  outL = xL * gain * makeup + left.FilterResidual(yL);
-  outR = xR * gain * makeup + right.FilterResidual(yR);
+  kernel(left, right, xL, xR, gain, makeup, FirstCubic(gainReductionDb, voicing), voicing, outL,
+         outR);
 }
 
 void FillDelayLine(double* history, int length, double value)

@@ -65,12 +65,12 @@ private:
   double mDcCoeff = 0.0;
   double mSmoothState = 0.0;
   double mSmoothCoeff = 0.0;
-  using Kernel = double (*)(SaturationStage&, double x, double gainMakeup, double cubic1,
-                            const SaturationVoicing&);
+  using Kernel = double (*)(SaturationStage&, double x, double gain, double makeup,
+                            double cubic1, const SaturationVoicing&);
   Kernel mKernel = nullptr;
   using PairKernel = void (*)(SaturationStage&, SaturationStage&, double xL, double xR,
-                              double gainMakeup, double cubic1, const SaturationVoicing&,
-                              double& yL, double& yR);
+                              double gain, double makeup, double cubic1, const SaturationVoicing&,
+                              double& outL, double& outR);
 
   // The DC blocker and the output low-pass of one decimated residual.
   double FilterResidual(double y);
