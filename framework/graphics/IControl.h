@@ -103,6 +103,10 @@ public:
   /** With true, a double-click arrives as a second mouse-down. */
   void SetMouseDblAsSingleClick(bool single) { mDblAsSingleClick = single; }
   bool GetMouseDblAsSingleClick() const { return mDblAsSingleClick; }
+  /** The framework opens no value prompt of its own (typed entry is the editor's), so the flag is
+   *  only recorded; it starts disabled, and controls that switch it off keep compiling as written. */
+  void DisablePrompt(bool disable) { mDisablePrompt = disable; }
+  bool GetPromptDisabled() const { return mDisablePrompt; }
 
   int GetTag() const { return mTag; }
   const char* GetGroup() const { return mGroup.c_str(); }
@@ -126,6 +130,7 @@ protected:
   bool mMouseIsOver = false;
   bool mDirty = true;
   bool mDblAsSingleClick = false;
+  bool mDisablePrompt = true;
 
 private:
   int mTag = kNoTag;
@@ -133,5 +138,14 @@ private:
   IEditorDelegate* mDelegate = nullptr;
   IGraphics* mGraphics = nullptr;
 };
+
+// The editor's controls name these iplug::igraphics::..., as the framework they were written for does.
+namespace igraphics
+{
+using ::iplug::IControl;
+using ::iplug::IKeyPress;
+using ::iplug::IMouseMod;
+using ::iplug::IRECT;
+} // namespace igraphics
 
 } // namespace iplug

@@ -41,4 +41,10 @@ private:
   float mStartY = 1.f;
 };
 
+namespace igraphics
+{
+using ::iplug::EUIResizerMode;
+using ::iplug::ICornerResizerControl;
+} // namespace igraphics
+
 } // namespace iplug

@@ -320,6 +320,7 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod)
     const PopupMenuView::EResult result = mPopup->OnMouseDown(x, y);
     if (result != PopupMenuView::EResult::kNone)
       DispatchPopupAnswer(result == PopupMenuView::EResult::kChosen);
+    mLastClickControl = nullptr; // nor is it the first half of a double-click
     return; // a click that closes a menu goes no further
   }
 
@@ -475,8 +476,14 @@ void IGraphics::HideMouseCursor(bool hide, bool lock)
     mPlatform->HideMouseCursor(hide);
 }
 
-bool IGraphics::OpenURL(const char* url)
+bool IGraphics::OpenURL(const char* url, const char* msgWindowTitle, const char* confirmMsg,
+                        const char* errMsgOnFailure)
 {
+  (void)msgWindowTitle;
+  (void)errMsgOnFailure;
+  // Opening without the confirmation the caller asked for would go against its wish.
+  if (confirmMsg && *confirmMsg)
+    return false;
   if (!url || std::strncmp(url, "https://", 8) != 0 || url[8] == '\0')
     return false;
   for (const char* c = url; *c; ++c)

@@ -136,8 +136,11 @@ public:
   IControl* GetMouseControl(float x, float y) const;
 
   void HideMouseCursor(bool hide = true, bool lock = true);
-  /** Opens an https:// address in the browser through the window; anything else is refused. */
-  bool OpenURL(const char* url);
+  /** Opens an https:// address in the browser through the window; anything else is refused.
+   *  No dialog is ever shown: an opening that asks to be confirmed first is refused, and the
+   *  title and failure texts are ignored. */
+  bool OpenURL(const char* url, const char* msgWindowTitle = nullptr, const char* confirmMsg = nullptr,
+               const char* errMsgOnFailure = nullptr);
 
   // ---- Popup menus ----
   /** Shows menu at bounds (kept inside the editor), drawn above every control. The answer returns

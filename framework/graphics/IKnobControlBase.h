@@ -40,4 +40,10 @@ protected:
   bool mHideCursorOnDrag = true;
 };
 
+namespace igraphics
+{
+using ::iplug::EDirection;
+using ::iplug::IKnobControlBase;
+} // namespace igraphics
+
 } // namespace iplug

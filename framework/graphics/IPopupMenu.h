@@ -79,4 +79,9 @@ private:
   int mChosenItemIdx = -1;
 };
 
+namespace igraphics
+{
+using ::iplug::IPopupMenu;
+} // namespace igraphics
+
 } // namespace iplug
