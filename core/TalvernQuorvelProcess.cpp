@@ -121,8 +121,7 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
       // A side-chain sample that is not finite becomes 0; one connected channel feeds both sides.
       const double sideL = r.scL ? FiniteOrZero(r.scL[k]) : 0.0;
       const double sideR = r.scR ? FiniteOrZero(r.scR[k]) : 0.0;
-      double unusedL, unusedR;
-      filter.Process(r.mainL[k], r.mainR[k], sideL, sideR, kExternal, unusedL, unusedR);
+      filter.AdvanceIdle(r.mainL[k], r.mainR[k], sideL, sideR);
       if constexpr (kExternal)
       {
         engine.ProcessSampleWithDetector(r.mainL[k], r.mainR[k], r.stereo, sideL, sideR, r.externalLink, false,

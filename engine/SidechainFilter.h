@@ -51,7 +51,14 @@ public:
   double mFadeStep = 1.0 / 480.0;
   bool mEnabled = false;     // set by the block processing every block
 
+  // One frame while the filter is known to be switched off and faded out: only the glide and
+  // the states move (the output would be the input itself). Same states as Process.
+  inline void AdvanceIdle(double mainL, double mainR, double scL, double scR);
+
 private:
+  // Glide, then the four channels' new states; y receives the high-pass values.
+  inline void StepStates(const __m128d (&x)[2], __m128d (&y)[2]);
+
   // Terms of the current g, recomputed only when g moved (the glide settles on a fixed value).
   void UpdateTerms();
 
@@ -61,12 +68,9 @@ private:
   double mTwiceCoeff = 0.0;    // 2 g
 };
 
-inline void SidechainFilter::Process(double mainL, double mainR, double scL, double scR, bool external,
-                                     double& detectorL, double& detectorR, double* blendedOut)
+inline void SidechainFilter::StepStates(const __m128d (&x)[2], __m128d (&y)[2])
 {
   mCoeff = mCoeff + (mTargetCoeff - mCoeff) * mFadeStep;
-  const double fade = mEnabled ? mFade + mFadeStep : mFade - mFadeStep;
-  mFade = fade < 0.0 ? 0.0 : (fade > 1.0 ? 1.0 : fade);
   if (mCoeff != mTermsCoeff)
     UpdateTerms();
 
@@ -81,9 +85,6 @@ inline void SidechainFilter::Process(double mainL, double mainR, double scL, dou
   const __m128d signMask = _mm_set1_pd(-0.0);
   const __m128d flushBelow = _mm_set1_pd(1e-25);
   const __m128d largest = _mm_set1_pd(1.7976931348623157e308);
-
-  const __m128d x[2] = {_mm_set_pd(mainR, mainL), _mm_set_pd(scR, scL)};
-  __m128d y[2];
   for (int pair = 0; pair < 2; ++pair)
   {
     const __m128d a = _mm_loadu_pd(&mChannels[2 * pair].s1);
@@ -94,24 +95,39 @@ inline void SidechainFilter::Process(double mainL, double mainR, double scL, dou
 
     const __m128d bp = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(bandGain, in), _mm_mul_pd(stateGain, s1)),
                                   _mm_mul_pd(bandGain, s2));
-    const __m128d lp = _mm_add_pd(s2, _mm_mul_pd(coeff, bp));
     __m128d n1 = _mm_sub_pd(_mm_add_pd(bp, bp), s1);
     __m128d n2 = _mm_add_pd(s2, _mm_mul_pd(twiceCoeff, bp));
 
-    // A non-finite input, or states that overflowed (NaN fails every comparison), clear the
-    // channel and give 0; states below 1e-25 become 0 so that silence leaves no subnormals.
+    // A non-finite input makes the band-pass, and so both new states, non-finite too; so do
+    // states that overflowed. Either way (NaN fails every comparison) the channel is cleared and
+    // gives 0. States below 1e-25 become 0 so that silence leaves no subnormals behind.
     const __m128d m1 = _mm_andnot_pd(signMask, n1);
     const __m128d m2 = _mm_andnot_pd(signMask, n2);
-    const __m128d inFinite = _mm_cmpeq_pd(_mm_sub_pd(in, in), _mm_setzero_pd());
-    const __m128d finite = _mm_and_pd(inFinite, _mm_and_pd(_mm_cmple_pd(m1, largest), _mm_cmple_pd(m2, largest)));
+    const __m128d finite = _mm_and_pd(_mm_cmple_pd(m1, largest), _mm_cmple_pd(m2, largest));
+    const __m128d lp = _mm_add_pd(s2, _mm_mul_pd(coeff, bp));
+    y[pair] = _mm_and_pd(_mm_sub_pd(_mm_sub_pd(in, _mm_mul_pd(damping, bp)), lp), finite);
     n1 = _mm_and_pd(n1, _mm_and_pd(finite, _mm_cmpge_pd(m1, flushBelow)));
     n2 = _mm_and_pd(n2, _mm_and_pd(finite, _mm_cmpge_pd(m2, flushBelow)));
     _mm_storeu_pd(&mChannels[2 * pair].s1, _mm_unpacklo_pd(n1, n2));
     _mm_storeu_pd(&mChannels[2 * pair + 1].s1, _mm_unpackhi_pd(n1, n2));
-
-    const __m128d hp = _mm_sub_pd(_mm_sub_pd(in, _mm_mul_pd(damping, bp)), lp);
-    y[pair] = _mm_and_pd(hp, finite);
   }
+}
+
+inline void SidechainFilter::AdvanceIdle(double mainL, double mainR, double scL, double scR)
+{
+  const __m128d x[2] = {_mm_set_pd(mainR, mainL), _mm_set_pd(scR, scL)};
+  __m128d unused[2];
+  StepStates(x, unused);
+}
+
+inline void SidechainFilter::Process(double mainL, double mainR, double scL, double scR, bool external,
+                                     double& detectorL, double& detectorR, double* blendedOut)
+{
+  const double fade = mEnabled ? mFade + mFadeStep : mFade - mFadeStep;
+  mFade = fade < 0.0 ? 0.0 : (fade > 1.0 ? 1.0 : fade);
+  const __m128d x[2] = {_mm_set_pd(mainR, mainL), _mm_set_pd(scR, scL)};
+  __m128d y[2];
+  StepStates(x, y);
 
   // Faded out: the input exactly; faded in: the filtered signal exactly.
   __m128d out[2];
