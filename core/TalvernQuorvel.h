@@ -11,6 +11,7 @@
 #include "WaveformPoint.h"
 #include "engine/CompressorEngine.h"
 #include "engine/SidechainFilter.h"
+#include "engine/SidechainIdleRun.h"
 #include "framework/platform/WindowRects.h"
 #include "framework/plugin/IPlugVST3.h"
 #include "framework/vst3/IGainReductionInfo.h"
@@ -147,6 +148,7 @@ public:
   // ---- Audio-thread state ----
   CompressorEngine mEngine;
   SidechainFilter mSidechainFilter;
+  SidechainIdleRun mSidechainIdleRun; // keeps the filter warm cheaply while it is off
   double mListenFade = 0.0;
   double mExternalFade = 0.0;
   float mSidechainPeak = 0.f;

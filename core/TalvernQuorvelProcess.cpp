@@ -101,8 +101,8 @@ constexpr int kPlainChunk = 256;
 // no cross-fade. First the engine runs over the frames, then the meters take them in one tight
 // pass; with the main input as detector its magnitude is the input peak itself.
 template <bool kExternal>
-void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, const BlockRoute& r, int begin,
-                    int end, SegmentMeters& m)
+void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, SidechainIdleRun& idleRun,
+                    const BlockRoute& r, int begin, int end, SegmentMeters& m)
 {
   // The filter is idle (its output is its input) but keeps its states warm; a local copy keeps
   // them in registers.
@@ -114,6 +114,10 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
   for (int start = begin; start < end; start += kPlainChunk)
   {
     const int len = std::min(kPlainChunk, end - start);
+    // The idle filter's states move over the whole chunk in one step where that is exact enough,
+    // else frame by frame beside the engine.
+    const bool filterAdvanced = idleRun.Run(filter, r.mainL + start, r.mainR + start, r.scL ? r.scL + start : nullptr,
+                                            r.scR ? r.scR + start : nullptr, len);
     for (int i = 0; i < len; ++i)
     {
       const int k = start + i;
@@ -121,7 +125,8 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
       // A side-chain sample that is not finite becomes 0; one connected channel feeds both sides.
       const double sideL = r.scL ? FiniteOrZero(r.scL[k]) : 0.0;
       const double sideR = r.scR ? FiniteOrZero(r.scR[k]) : 0.0;
-      filter.AdvanceIdle(r.mainL[k], r.mainR[k], sideL, sideR);
+      if (!filterAdvanced)
+        filter.AdvanceIdle(r.mainL[k], r.mainR[k], sideL, sideR);
       if constexpr (kExternal)
       {
         engine.ProcessSampleWithDetector(r.mainL[k], r.mainR[k], r.stereo, sideL, sideR, r.externalLink, false,
@@ -414,9 +419,9 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
     const int end = k + std::min(nFrames - k, std::min(toPoint, toTick));
     SegmentMeters m;
     if (plain && external)
-      RunPlainFrames<true>(mEngine, mSidechainFilter, route, k, end, m);
+      RunPlainFrames<true>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
     else if (plain)
-      RunPlainFrames<false>(mEngine, mSidechainFilter, route, k, end, m);
+      RunPlainFrames<false>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
     else
       RunFullFrames(*this, route, k, end, m);
     const int frames = end - k;

@@ -56,6 +56,8 @@ public:
   inline void AdvanceIdle(double mainL, double mainR, double scL, double scR);
 
 private:
+  friend class SidechainIdleRun; // steps many idle frames at once with the same terms
+
   // Glide, then the four channels' new states; y receives the high-pass values.
   inline void StepStates(const __m128d (&x)[2], __m128d (&y)[2]);
 
