@@ -7,6 +7,8 @@
 #include <cstring>
 #include <numbers>
 
+#include <emmintrin.h>
+
 #include "FloatToInt.h"
 #include "MeterBallistics.h"
 
@@ -115,20 +117,23 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
   {
     const int len = std::min(kPlainChunk, end - start);
     // The idle filter's states move over the whole chunk in one step where that is exact enough,
-    // else frame by frame beside the engine.
-    const bool filterAdvanced = idleRun.Run(filter, r.mainL + start, r.mainR + start, r.scL ? r.scL + start : nullptr,
-                                            r.scR ? r.scR + start : nullptr, len);
+    // else frame by frame.
+    if (!idleRun.Run(filter, r.mainL + start, r.mainR + start, r.scL ? r.scL + start : nullptr,
+                     r.scR ? r.scR + start : nullptr, len))
+    {
+      for (int k = start; k < start + len; ++k)
+        filter.AdvanceIdle(r.mainL[k], r.mainR[k], r.scL ? FiniteOrZero(r.scL[k]) : 0.0,
+                           r.scR ? FiniteOrZero(r.scR[k]) : 0.0);
+    }
     for (int i = 0; i < len; ++i)
     {
       const int k = start + i;
       double charL, charR;
-      // A side-chain sample that is not finite becomes 0; one connected channel feeds both sides.
-      const double sideL = r.scL ? FiniteOrZero(r.scL[k]) : 0.0;
-      const double sideR = r.scR ? FiniteOrZero(r.scR[k]) : 0.0;
-      if (!filterAdvanced)
-        filter.AdvanceIdle(r.mainL[k], r.mainR[k], sideL, sideR);
       if constexpr (kExternal)
       {
+        // A side-chain sample that is not finite becomes 0; one connected channel feeds both sides.
+        const double sideL = r.scL ? FiniteOrZero(r.scL[k]) : 0.0;
+        const double sideR = r.scR ? FiniteOrZero(r.scR[k]) : 0.0;
         engine.ProcessSampleWithDetector(r.mainL[k], r.mainR[k], r.stereo, sideL, sideR, r.externalLink, false,
                                          charL, charR);
         const double magnitude = r.externalLink ? std::max(std::fabs(sideL), std::fabs(sideR)) : std::fabs(sideL);
@@ -152,8 +157,30 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
     // The comparisons keep the running value against NaN, so a NaN sample counts for nothing, as
     // it does in the meters. Only an infinite sample makes a result infinite: then the chunk is
     // measured again sample by sample. Clamping the results equals clamping every sample.
-    double cMin = 0.0, cMax = 0.0, cIn0 = 0.0, cIn1 = 0.0, cOut0 = 0.0, cOut1 = 0.0;
-    for (int i = 0; i < len; ++i)
+    // Two frames at a time: minpd and maxpd keep their second operand against NaN, exactly as the
+    // comparisons of the scalar tail do.
+    const __m128d signMask = _mm_set1_pd(-0.0);
+    __m128d vMin = _mm_setzero_pd(), vMax = vMin, vIn0 = vMin, vIn1 = vMin, vOut0 = vMin, vOut1 = vMin, vGr = vMin;
+    int i = 0;
+    for (; i + 2 <= len; i += 2)
+    {
+      const __m128d g = _mm_loadu_pd(gains + i);
+      const __m128d a = _mm_mul_pd(_mm_loadu_pd(mainL + i), g);
+      const __m128d b = _mm_mul_pd(_mm_loadu_pd(mainR + i), g);
+      vMin = _mm_min_pd(b, _mm_min_pd(a, vMin));
+      vMax = _mm_max_pd(b, _mm_max_pd(a, vMax));
+      vIn0 = _mm_max_pd(_mm_andnot_pd(signMask, a), vIn0);
+      vIn1 = _mm_max_pd(_mm_andnot_pd(signMask, b), vIn1);
+      vOut0 = _mm_max_pd(_mm_andnot_pd(signMask, _mm_loadu_pd(outL + i)), vOut0);
+      vOut1 = _mm_max_pd(_mm_andnot_pd(signMask, _mm_loadu_pd(outR + i)), vOut1);
+      vGr = _mm_max_pd(_mm_loadu_pd(reductions + i), vGr);
+    }
+    const auto lanesMin = [](__m128d v) { return _mm_cvtsd_f64(_mm_min_sd(v, _mm_unpackhi_pd(v, v))); };
+    const auto lanesMax = [](__m128d v) { return _mm_cvtsd_f64(_mm_max_sd(v, _mm_unpackhi_pd(v, v))); };
+    double cMin = lanesMin(vMin), cMax = lanesMax(vMax), cIn0 = lanesMax(vIn0), cIn1 = lanesMax(vIn1),
+           cOut0 = lanesMax(vOut0), cOut1 = lanesMax(vOut1);
+    maxGr = std::max(maxGr, lanesMax(vGr));
+    for (; i < len; ++i)
     {
       const double a = mainL[i] * gains[i];
       const double b = mainR[i] * gains[i];

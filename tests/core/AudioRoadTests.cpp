@@ -402,21 +402,61 @@ TEST(AudioRoad, HistoriesAndMetersDoNotDependOnTheBlockSize)
   const size_t n = 24000;
   Buffer l = AudioRoadHarness::Sine(0.8, 700.0, kFs, n);
   Buffer r = AudioRoadHarness::Sine(0.3, 210.0, kFs, n, 1.0);
+  const Buffer sc = AudioRoadHarness::Sine(0.9, 90.0, kFs, n, 2.0);
   for (size_t i = n / 2; i < n; ++i)
     l[i] *= 0.05; // a drop, so that the meters, trackers and release all move
 
-  auto run = [&](int blockSize) {
-    AudioRoadHarness h(kFs, {}, static_cast<int>(n));
-    SetCompressing(h, kCompressorVca);
-    const auto out = h.ProcessInBlocks({l, r}, blockSize);
-    return std::pair{out, DisplaySnapshot(h.Plug())};
-  };
-  const auto [refOut, refDisplay] = run(static_cast<int>(n));
-  for (int blockSize : {1, 7, 479})
+  // The plain path, the external side-chain, and the filter with its switch and cutoff glide, each
+  // through the frame loop and its chunked passes.
+  struct Route
   {
-    const auto [out, display] = run(blockSize);
-    EXPECT_EQ(out, refOut) << blockSize;
-    EXPECT_EQ(display, refDisplay) << blockSize;
+    const char* name;
+    int type;
+    AudioRoadLayout layout;
+    bool external;
+    bool filter;
+  };
+  const Route routes[] = {{"VCA, main input", kCompressorVca, {2, 0}, false, false},
+                          {"CLEAN, external", kCompressorClean, {2, 2}, true, false},
+                          {"FET, mono, external through the filter", kCompressorFet, {1, 1}, true, true},
+                          {"OPTO, main input through the filter", kCompressorOpto, {2, 2}, false, true}};
+  for (const Route& route : routes)
+  {
+    auto run = [&](int blockSize) {
+      AudioRoadHarness h(kFs, route.layout, static_cast<int>(n));
+      SetCompressing(h, route.type);
+      h.Set(kExternalSidechain, route.external ? 1.0 : 0.0);
+      h.Reset();
+      const std::vector<Buffer> main = route.layout.mainChannels == 2 ? std::vector<Buffer>{l, r} : std::vector<Buffer>{l};
+      const std::vector<Buffer> side(static_cast<size_t>(route.layout.sidechainChannels), sc);
+      // The filter goes on a third of the way in, at a new cutoff that glides, so every block size
+      // crosses the switch's fade at its own place.
+      const size_t third = n / 3;
+      auto slice = [&](const std::vector<Buffer>& channels, size_t from, size_t to) {
+        std::vector<Buffer> out;
+        for (const Buffer& b : channels)
+          out.emplace_back(b.begin() + static_cast<long>(from), b.begin() + static_cast<long>(to));
+        return out;
+      };
+      auto out = h.ProcessInBlocks(slice(main, 0, third), std::min(blockSize, static_cast<int>(third)),
+                                   slice(side, 0, third));
+      if (route.filter)
+      {
+        h.Set(kSidechainHpf, 1.0);
+        h.Set(kSidechainHpfFreq, 300.0);
+      }
+      const auto rest = h.ProcessInBlocks(slice(main, third, n), blockSize, slice(side, third, n));
+      for (size_t c = 0; c < out.size(); ++c)
+        out[c].insert(out[c].end(), rest[c].begin(), rest[c].end());
+      return std::pair{out, DisplaySnapshot(h.Plug())};
+    };
+    const auto [refOut, refDisplay] = run(static_cast<int>(n));
+    for (int blockSize : {1, 7, 479})
+    {
+      const auto [out, display] = run(blockSize);
+      EXPECT_EQ(out, refOut) << route.name << ", blocks of " << blockSize;
+      EXPECT_EQ(display, refDisplay) << route.name << ", blocks of " << blockSize;
+    }
   }
 }
 
