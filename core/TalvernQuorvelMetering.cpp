@@ -102,6 +102,7 @@ void TalvernQuorvel::OnReset()
   mHostGrDb = 0.f;
   mEngine.Reset(fs);
   mSidechainFilter.Reset(fs);
+  mSidechainIdleRun.Reset();
   mSidechainListen.exchange(false);
   mListenFade = 0.0;
   mExternalFade = GetParam(kExternalSidechain)->Value() >= 0.5 ? 1.0 : 0.0;

@@ -116,15 +116,9 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
   for (int start = begin; start < end; start += kPlainChunk)
   {
     const int len = std::min(kPlainChunk, end - start);
-    // The idle filter's states move over the whole chunk in one step where that is exact enough,
-    // else frame by frame.
-    if (!idleRun.Run(filter, r.mainL + start, r.mainR + start, r.scL ? r.scL + start : nullptr,
-                     r.scR ? r.scR + start : nullptr, len))
-    {
-      for (int k = start; k < start + len; ++k)
-        filter.AdvanceIdle(r.mainL[k], r.mainR[k], r.scL ? FiniteOrZero(r.scL[k]) : 0.0,
-                           r.scR ? FiniteOrZero(r.scR[k]) : 0.0);
-    }
+    // The idle filter's states move a whole grid chunk at a time.
+    idleRun.FeedRange(filter, r.mainL + start, r.mainR + start, r.scL ? r.scL + start : nullptr,
+                      r.scR ? r.scR + start : nullptr, len);
     for (int i = 0; i < len; ++i)
     {
       const int k = start + i;
@@ -239,6 +233,7 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
 void RunFullFrames(TalvernQuorvel& p, const BlockRoute& r, int begin, int end, SegmentMeters& m)
 {
   CompressorEngine& engine = p.mEngine;
+  SidechainIdleRun& idleRun = p.mSidechainIdleRun;
   // A local copy, so that the filter's states stay in registers across the frames.
   SidechainFilter filter = p.mSidechainFilter;
   for (int k = begin; k < end; ++k)
@@ -250,7 +245,22 @@ void RunFullFrames(TalvernQuorvel& p, const BlockRoute& r, int begin, int end, S
 
     double detL, detR;
     double filtered[SidechainFilter::kNumChannels];
-    filter.Process(inL, inR, sideL, sideR, r.external, detL, detR, filtered);
+    if (!filter.mEnabled && filter.mFade <= 0.0)
+    {
+      // Off and faded out (it stays so for the rest of the block): the filter passes everything.
+      idleRun.Feed(filter, inL, inR, sideL, sideR);
+      detL = r.external ? sideL : inL;
+      detR = r.external ? sideR : inR;
+      filtered[SidechainFilter::kMainLeft] = inL;
+      filtered[SidechainFilter::kMainRight] = inR;
+      filtered[SidechainFilter::kSidechainLeft] = sideL;
+      filtered[SidechainFilter::kSidechainRight] = sideR;
+    }
+    else
+    {
+      filter.Process(inL, inR, sideL, sideR, r.external, detL, detR, filtered);
+      idleRun.Skip(1);
+    }
 
     double charL, charR;
     bool linked;
@@ -362,12 +372,17 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
 
   const bool external = on(kExternalSidechain);
 
-  mSidechainFilter.mEnabled = on(kSidechainHpf);
+  const bool hpfEnabled = on(kSidechainHpf);
   double hpfHz = value(kSidechainHpfFreq);
   if (!std::isfinite(hpfHz))
     hpfHz = kDefaultHpfHz;
   hpfHz = std::clamp(hpfHz, kMinHpfHz, kMaxHpfHz);
-  mSidechainFilter.mTargetCoeff = std::tan(std::numbers::pi * hpfHz / mSidechainFilter.mSampleRate);
+  const double hpfTarget = std::tan(std::numbers::pi * hpfHz / mSidechainFilter.mSampleRate);
+  // Frames still waiting for the idle filter ran under the settings before this block.
+  if (hpfEnabled != mSidechainFilter.mEnabled || hpfTarget != mSidechainFilter.mTargetCoeff)
+    mSidechainIdleRun.CatchUp(mSidechainFilter);
+  mSidechainFilter.mEnabled = hpfEnabled;
+  mSidechainFilter.mTargetCoeff = hpfTarget;
 
   if (bypass)
     mSidechainListen.exchange(false);
@@ -399,6 +414,8 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
   // Switched off and faded out, the filter passes everything unchanged for the whole block. It
   // still runs on every frame, so that its states are warm whenever it is switched on.
   route.filterIdle = !mSidechainFilter.mEnabled && mSidechainFilter.mFade <= 0.0;
+  if (!route.filterIdle)
+    mSidechainIdleRun.CatchUp(mSidechainFilter);
 
   // A fade sitting at the end it is heading for stays there for the whole block.
   const auto fadeAtRest = [](double fade, double step) {

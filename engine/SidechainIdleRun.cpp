@@ -1,13 +1,12 @@
 #include "engine/SidechainIdleRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
 
 namespace
 {
-alignas(16) constexpr double kSilence[SidechainIdleRun::kMaxFrames] = {};
-
 // Below this a state is close enough to the filter's 1e-25 flush that the frame-by-frame path
 // must decide when it turns 0.
 constexpr double kNearFlush = 1e-20;
@@ -17,6 +16,65 @@ inline double HorizontalSum(__m128d v)
   return _mm_cvtsd_f64(_mm_add_sd(v, _mm_unpackhi_pd(v, v)));
 }
 } // namespace
+
+void SidechainIdleRun::Reset()
+{
+  mGridPosition = 0;
+  mCount = 0;
+  mIntact = true;
+}
+
+void SidechainIdleRun::FeedRange(SidechainFilter& filter, const double* mainL, const double* mainR,
+                                 const double* scL, const double* scR, int frames)
+{
+  const auto finiteOrZero = [](double x) { return x - x == 0.0 ? x : 0.0; };
+  for (int done = 0; done < frames;)
+  {
+    const int len = std::min(frames - done, kChunk - mGridPosition);
+    double* const l = mPending[0] + mCount;
+    double* const r = mPending[1] + mCount;
+    double* const sl = mPending[2] + mCount;
+    double* const sr = mPending[3] + mCount;
+    for (int j = 0; j < len; ++j)
+    {
+      l[j] = mainL[done + j];
+      r[j] = mainR[done + j];
+    }
+    for (int j = 0; j < len; ++j)
+    {
+      sl[j] = scL ? finiteOrZero(scL[done + j]) : 0.0;
+      sr[j] = scR ? finiteOrZero(scR[done + j]) : 0.0;
+    }
+    mCount += len;
+    mGridPosition += len;
+    done += len;
+    if (mGridPosition == kChunk)
+      CompleteChunk(filter);
+  }
+}
+
+void SidechainIdleRun::CatchUp(SidechainFilter& filter)
+{
+  for (int j = 0; j < mCount; ++j)
+    filter.AdvanceIdle(mPending[0][j], mPending[1][j], mPending[2][j], mPending[3][j]);
+  mCount = 0;
+  mIntact = mGridPosition == 0;
+}
+
+void SidechainIdleRun::Skip(int frames)
+{
+  mGridPosition = (mGridPosition + frames) % kChunk;
+  mIntact = mGridPosition == 0;
+}
+
+void SidechainIdleRun::CompleteChunk(SidechainFilter& filter)
+{
+  if (!(mIntact && mCount == kChunk && StepChunk(filter)))
+    CatchUp(filter);
+  mCount = 0;
+  mGridPosition = 0;
+  mIntact = true;
+}
 
 void SidechainIdleRun::BuildTables(const SidechainFilter& filter)
 {
@@ -31,10 +89,10 @@ void SidechainIdleRun::BuildTables(const SidechainFilter& filter)
   const double a21 = twoG * r;
   const double a22 = 1.0 - twoG * gr;
 
-  // The last input of a run is weighted by B, the one before by A B, and so on.
+  // The last frame of a chunk is weighted by B, the one before by A B, and so on.
   double b1 = 2.0 * gr;
   double b2 = twoG * gr;
-  for (int j = kMaxFrames - 1; j >= 0; --j)
+  for (int j = kChunk - 1; j >= 0; --j)
   {
     mWeights[0][j] = b1;
     mWeights[1][j] = b2;
@@ -45,22 +103,21 @@ void SidechainIdleRun::BuildTables(const SidechainFilter& filter)
   }
 
   double p[4] = {1.0, 0.0, 0.0, 1.0};
-  for (int n = 0; n <= kMaxFrames; ++n)
+  for (int n = 0; n < kChunk; ++n)
   {
-    for (int i = 0; i < 4; ++i)
-      mPowers[n][i] = p[i];
     const double q[4] = {a11 * p[0] + a12 * p[2], a11 * p[1] + a12 * p[3], a21 * p[0] + a22 * p[2],
                          a21 * p[1] + a22 * p[3]};
     for (int i = 0; i < 4; ++i)
       p[i] = q[i];
   }
+  for (int i = 0; i < 4; ++i)
+    mPower[i] = p[i];
   mTableCoeff = filter.mCoeff;
 }
 
-bool SidechainIdleRun::Run(SidechainFilter& filter, const double* mainL, const double* mainR, const double* scL,
-                           const double* scR, int n)
+bool SidechainIdleRun::StepChunk(SidechainFilter& filter)
 {
-  if (n < 1 || n > kMaxFrames || filter.mEnabled || filter.mFade != 0.0)
+  if (filter.mEnabled || filter.mFade != 0.0)
     return false;
   // The glide must have settled: then every frame leaves g exactly where it is.
   if (filter.mCoeff + (filter.mTargetCoeff - filter.mCoeff) * filter.mFadeStep != filter.mCoeff)
@@ -70,40 +127,23 @@ bool SidechainIdleRun::Run(SidechainFilter& filter, const double* mainL, const d
   if (mTableCoeff != filter.mCoeff)
     BuildTables(filter);
 
-  const double* const inputs[SidechainFilter::kNumChannels] = {mainL, mainR, scL ? scL : kSilence,
-                                                               scR ? scR : kSilence};
-  const double* w1 = mWeights[0] + (kMaxFrames - n);
-  const double* w2 = mWeights[1] + (kMaxFrames - n);
-
   // Eight weighted sums (four channels, two states) in one pass, two frames at a time.
   __m128d acc[SidechainFilter::kNumChannels][2];
   for (auto& channel : acc)
     channel[0] = channel[1] = _mm_setzero_pd();
-  int j = 0;
-  for (; j + 2 <= n; j += 2)
+  for (int j = 0; j < kChunk; j += 2)
   {
-    const __m128d v1 = _mm_loadu_pd(w1 + j);
-    const __m128d v2 = _mm_loadu_pd(w2 + j);
+    const __m128d v1 = _mm_load_pd(mWeights[0] + j);
+    const __m128d v2 = _mm_load_pd(mWeights[1] + j);
     for (int c = 0; c < SidechainFilter::kNumChannels; ++c)
     {
-      const __m128d x = _mm_loadu_pd(inputs[c] + j);
-      acc[c][0] = _mm_add_pd(acc[c][0], _mm_mul_pd(v1, x));
-      acc[c][1] = _mm_add_pd(acc[c][1], _mm_mul_pd(v2, x));
-    }
-  }
-  if (j < n)
-  {
-    const __m128d v1 = _mm_load_sd(w1 + j);
-    const __m128d v2 = _mm_load_sd(w2 + j);
-    for (int c = 0; c < SidechainFilter::kNumChannels; ++c)
-    {
-      const __m128d x = _mm_load_sd(inputs[c] + j);
+      const __m128d x = _mm_load_pd(mPending[c] + j);
       acc[c][0] = _mm_add_pd(acc[c][0], _mm_mul_pd(v1, x));
       acc[c][1] = _mm_add_pd(acc[c][1], _mm_mul_pd(v2, x));
     }
   }
 
-  const double* p = mPowers[n];
+  const double* p = mPower;
   SidechainFilter::ChannelState next[SidechainFilter::kNumChannels];
   for (int c = 0; c < SidechainFilter::kNumChannels; ++c)
   {

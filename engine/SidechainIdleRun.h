@@ -2,32 +2,69 @@
 
 #include "engine/SidechainFilter.h"
 
-// Moves the side-chain filter's states over a run of frames in one step while the filter is off
-// and faded out, so that keeping them warm costs a few multiplications per frame instead of four
-// filter evaluations. With a settled cutoff the filter is linear and time-invariant: the states
-// after n frames are A^n times the states before plus a weighted sum of the n inputs, with the
-// powers of A and the weights kept in tables for the current cutoff. The result equals n frames of
-// SidechainFilter::AdvanceIdle within rounding. Audio thread only; the tables live in the object,
-// so nothing is allocated.
+// Keeps the side-chain filter's states warm while the filter is off and faded out, at a few
+// multiplications per frame instead of four filter evaluations. With a settled cutoff the filter
+// is linear and time-invariant: the states after a chunk of frames are A^n times the states before
+// plus a weighted sum of the inputs, with the powers of A and the weights kept in tables for the
+// current cutoff; the result equals the frame-by-frame path within rounding.
+//
+// The frames wait in the object until their chunk of a fixed grid (counted from the reset) is
+// complete, and a chunk takes the one-step path only when all its frames came in while idle. So
+// the states, to the last bit, depend on the frames alone and never on how they were split into
+// blocks. Anything else uses the filter frame by frame: call CatchUp first, and Skip for frames
+// the filter processed itself. Audio thread only; nothing is allocated.
 class SidechainIdleRun
 {
 public:
-  static constexpr int kMaxFrames = 256;
+  static constexpr int kChunk = 256;
 
-  // Advances the filter over n frames (1..kMaxFrames) of the four inputs (side-chain pointers may
-  // be null: silence). Returns false and leaves the filter untouched where only the frame-by-frame
-  // path gives the right answer: filter switched on or still fading, cutoff gliding, a sample that
-  // is not finite, or a state so small that the per-frame flush must decide.
-  bool Run(SidechainFilter& filter, const double* mainL, const double* mainR, const double* scL,
-           const double* scR, int n);
+  // The grid starts again at the next frame; nothing is pending.
+  void Reset();
+
+  // One frame while the filter is switched off and faded out. The side-chain samples are the ones
+  // the filter would get (finite).
+  void Feed(SidechainFilter& filter, double mainL, double mainR, double scL, double scR)
+  {
+    mPending[0][mCount] = mainL;
+    mPending[1][mCount] = mainR;
+    mPending[2][mCount] = scL;
+    mPending[3][mCount] = scR;
+    ++mCount;
+    if (++mGridPosition == kChunk)
+      CompleteChunk(filter);
+  }
+
+  // Feed for a run of frames; side-chain pointers may be null (silence), and side-chain samples
+  // that are not finite count as 0, as the block processing hands them to the filter.
+  void FeedRange(SidechainFilter& filter, const double* mainL, const double* mainR, const double* scL,
+                 const double* scR, int frames);
+
+  // Brings the filter's states up to the last frame fed, frame by frame (the cutoff and switch
+  // must still be those of the pending frames).
+  void CatchUp(SidechainFilter& filter);
+
+  // Frames the filter processed itself (only after CatchUp): they move the grid.
+  void Skip(int frames);
+
+  bool HasPending() const { return mCount > 0; }
 
 private:
+  void CompleteChunk(SidechainFilter& filter);
+  // The one-step path over a full chunk; false (states untouched) where only the frame-by-frame
+  // path is right: cutoff gliding, a sample not finite, or a state so small that the per-frame
+  // flush must decide.
+  bool StepChunk(SidechainFilter& filter);
   void BuildTables(const SidechainFilter& filter);
 
+  int mGridPosition = 0; // frames of the current grid chunk so far
+  int mCount = 0;        // of them pending here
+  bool mIntact = true;   // every frame of the current chunk came through Feed
+
+  alignas(16) double mPending[SidechainFilter::kNumChannels][kChunk] = {};
+
   double mTableCoeff = -1.0; // the g the tables belong to
-  // mWeights[s][j]: weight of input j of a run of kMaxFrames frames in the final state s (s1, s2);
-  // a run of n frames uses the last n weights.
-  alignas(16) double mWeights[2][kMaxFrames] = {};
-  // mPowers[n] = A^n as {a11, a12, a21, a22}.
-  double mPowers[kMaxFrames + 1][4] = {};
+  // mWeights[s][j]: weight of frame j of a chunk in the final state s (s1, s2).
+  alignas(16) double mWeights[2][kChunk] = {};
+  // A^kChunk as {a11, a12, a21, a22}.
+  double mPower[4] = {};
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -36,115 +37,177 @@ struct Inputs
       }
     }
   }
+  const double* At(int c, size_t n) const { return channel[c].data() + n; }
 };
 
-// Both paths over the same frames in runs of the given lengths; the per-frame one is the reference.
-void ExpectRunsMatchFrameByFrame(double hz, const std::vector<int>& runs)
+// The idle run and its filter, both large enough to keep off the stack.
+struct Rig
 {
-  size_t total = 0;
-  for (int n : runs)
-    total += static_cast<size_t>(n);
-  const Inputs in(total);
-  SidechainFilter fast = IdleAt(hz);
-  SidechainFilter slow = fast;
-  SidechainIdleRun idle;
-  size_t at = 0;
-  for (const int n : runs)
+  SidechainFilter filter;
+  SidechainIdleRun run;
+};
+
+void FeedInRuns(Rig& rig, const Inputs& in, size_t from, size_t to, int runLength)
+{
+  for (size_t at = from; at < to; at += static_cast<size_t>(runLength))
   {
-    ASSERT_TRUE(idle.Run(fast, in.channel[0].data() + at, in.channel[1].data() + at, in.channel[2].data() + at,
-                         in.channel[3].data() + at, n));
-    for (int k = 0; k < n; ++k, ++at)
-      slow.AdvanceIdle(in.channel[0][at], in.channel[1][at], in.channel[2][at], in.channel[3][at]);
-    for (int c = 0; c < 4; ++c)
-      for (const auto& [a, b] : {std::pair{fast.mChannels[c].s1, slow.mChannels[c].s1},
-                                 std::pair{fast.mChannels[c].s2, slow.mChannels[c].s2}})
-        ASSERT_LE(std::fabs(a - b), 1e-9 * std::max(std::fabs(b), 1e-3)) << hz << " Hz, frame " << at << ", channel " << c;
+    const int n = static_cast<int>(std::min(static_cast<size_t>(runLength), to - at));
+    rig.run.FeedRange(rig.filter, in.At(0, at), in.At(1, at), in.At(2, at), in.At(3, at), n);
   }
-  EXPECT_EQ(fast.mCoeff, slow.mCoeff);
-  EXPECT_EQ(fast.mFade, 0.0);
+}
+
+SidechainFilter FrameByFrame(SidechainFilter filter, const Inputs& in, size_t from, size_t to)
+{
+  for (size_t n = from; n < to; ++n)
+    filter.AdvanceIdle(in.channel[0][n], in.channel[1][n], in.channel[2][n], in.channel[3][n]);
+  return filter;
+}
+
+void ExpectClose(const SidechainFilter& fast, const SidechainFilter& slow, const char* what)
+{
+  for (int c = 0; c < 4; ++c)
+    for (const auto& [a, b] : {std::pair{fast.mChannels[c].s1, slow.mChannels[c].s1},
+                               std::pair{fast.mChannels[c].s2, slow.mChannels[c].s2}})
+      EXPECT_LE(std::fabs(a - b), 1e-9 * std::max(std::fabs(b), 1e-3)) << what << ", channel " << c;
+}
+
+void ExpectSameStates(const SidechainFilter& a, const SidechainFilter& b, const char* what)
+{
+  for (int c = 0; c < 4; ++c)
+  {
+    EXPECT_EQ(a.mChannels[c].s1, b.mChannels[c].s1) << what << ", channel " << c;
+    EXPECT_EQ(a.mChannels[c].s2, b.mChannels[c].s2) << what << ", channel " << c;
+  }
 }
 } // namespace
 
-TEST(SidechainIdleRun, MatchesFrameByFrameOverManyRuns)
+TEST(SidechainIdleRun, MatchesFrameByFrameAtBothEndsOfTheCutoffRange)
 {
-  // Full, odd, single-frame and uneven runs, at both ends of the cutoff range, for many seconds.
-  std::vector<int> runs;
-  for (int i = 0; i < 2000; ++i)
-    runs.push_back(i % 5 == 0 ? 256 : (i % 5 == 1 ? 1 : (i % 5 == 2 ? 239 : 17 + i % 200)));
+  const size_t frames = 5 * 48000;
+  const Inputs in(frames);
   for (const double hz : {20.0, 80.0, 500.0})
-    ExpectRunsMatchFrameByFrame(hz, runs);
+  {
+    auto rig = std::make_unique<Rig>();
+    rig->filter = IdleAt(hz);
+    SidechainFilter slow = rig->filter;
+    size_t at = 0;
+    for (const size_t stop : {size_t{1000}, size_t{48000}, size_t{100003}, frames})
+    {
+      FeedInRuns(*rig, in, at, stop, 479);
+      slow = FrameByFrame(slow, in, at, stop);
+      at = stop;
+      auto probe = std::make_unique<Rig>(*rig);
+      probe->run.CatchUp(probe->filter);
+      ExpectClose(probe->filter, slow, "fed in runs of 479");
+      EXPECT_EQ(probe->filter.mCoeff, slow.mCoeff);
+      EXPECT_EQ(probe->filter.mFade, 0.0);
+    }
+  }
 }
 
-TEST(SidechainIdleRun, NullSidechainIsSilence)
+TEST(SidechainIdleRun, StatesDoNotDependOnHowTheFramesWereSplit)
 {
-  const Inputs in(300);
-  SidechainFilter fast = IdleAt(80.0);
-  for (int c = 2; c < 4; ++c)
-    fast.mChannels[c] = {0.25, -0.5}; // decaying toward rest
-  SidechainFilter slow = fast;
-  SidechainIdleRun idle;
-  ASSERT_TRUE(idle.Run(fast, in.channel[0].data(), in.channel[1].data(), nullptr, nullptr, 200));
-  for (int k = 0; k < 200; ++k)
-    slow.AdvanceIdle(in.channel[0][static_cast<size_t>(k)], in.channel[1][static_cast<size_t>(k)], 0.0, 0.0);
-  for (int c = 0; c < 4; ++c)
-    EXPECT_NEAR(fast.mChannels[c].s2, slow.mChannels[c].s2, 1e-12) << c;
+  const size_t frames = 20000;
+  const Inputs in(frames);
+  auto reference = std::make_unique<Rig>();
+  reference->filter = IdleAt(80.0);
+  FeedInRuns(*reference, in, 0, frames, static_cast<int>(frames));
+  reference->run.CatchUp(reference->filter);
+  for (const int runLength : {1, 7, 255, 479})
+  {
+    auto rig = std::make_unique<Rig>();
+    rig->filter = IdleAt(80.0);
+    FeedInRuns(*rig, in, 0, frames, runLength);
+    rig->run.CatchUp(rig->filter);
+    ExpectSameStates(rig->filter, reference->filter, "split runs");
+  }
+  // Single frames through Feed are the same frames again.
+  auto single = std::make_unique<Rig>();
+  single->filter = IdleAt(80.0);
+  for (size_t n = 0; n < frames; ++n)
+    single->run.Feed(single->filter, in.channel[0][n], in.channel[1][n], in.channel[2][n], in.channel[3][n]);
+  single->run.CatchUp(single->filter);
+  ExpectSameStates(single->filter, reference->filter, "Feed");
 }
 
-TEST(SidechainIdleRun, DeclinesWhereOnlyTheFrameByFramePathIsRight)
+TEST(SidechainIdleRun, ChunksTheOneStepPathCannotTakeRunFrameByFrame)
 {
-  const Inputs in(64);
-  std::vector<double> bad = in.channel[1];
-  bad[10] = std::numeric_limits<double>::quiet_NaN();
-  std::vector<double> infinite = in.channel[1];
-  infinite[63] = std::numeric_limits<double>::infinity();
-  std::vector<double> silence(64, 0.0);
-
+  // Gliding, a bad sample, states about to flush, and a chunk broken by frames the filter
+  // processed itself: the result is the frame-by-frame one to the last bit. One chunk each.
+  const size_t frames = SidechainIdleRun::kChunk;
+  Inputs in(frames);
   struct Case
   {
     const char* what;
-    void (*prepare)(SidechainFilter&);
-    const std::vector<double>* right;
-    const std::vector<double>* all;
+    void (*prepare)(SidechainFilter&, Inputs&);
   };
   const Case cases[] = {
-    {"switched on", [](SidechainFilter& f) { f.mEnabled = true; }, &in.channel[1], nullptr},
-    {"fading out", [](SidechainFilter& f) { f.mFade = 0.5; }, &in.channel[1], nullptr},
-    {"gliding", [](SidechainFilter& f) { f.mTargetCoeff = f.CoeffForFrequency(400.0); }, &in.channel[1], nullptr},
-    {"NaN sample", [](SidechainFilter&) {}, &bad, nullptr},
-    {"infinite sample", [](SidechainFilter&) {}, &infinite, nullptr},
+    {"gliding", [](SidechainFilter& f, Inputs&) { f.mTargetCoeff = f.CoeffForFrequency(400.0); }},
+    {"NaN sample", [](SidechainFilter&, Inputs& x) { x.channel[1][100] = std::numeric_limits<double>::quiet_NaN(); }},
+    {"infinite sample", [](SidechainFilter&, Inputs& x) { x.channel[0][255] = std::numeric_limits<double>::infinity(); }},
     {"states about to flush",
-     [](SidechainFilter& f) {
+     [](SidechainFilter& f, Inputs& x) {
        for (auto& c : f.mChannels)
          c = {1e-22, 1e-22};
-     },
-     nullptr, &silence},
+       for (auto& channel : x.channel)
+         std::fill(channel.begin(), channel.end(), 0.0);
+     }},
   };
   for (const Case& c : cases)
   {
-    SidechainFilter filter = IdleAt(80.0);
-    c.prepare(filter);
-    const SidechainFilter before = filter;
-    SidechainIdleRun idle;
-    const double* main0 = c.all ? c.all->data() : in.channel[0].data();
-    const double* main1 = c.all ? c.all->data() : c.right->data();
-    const double* sc = c.all ? c.all->data() : in.channel[2].data();
-    EXPECT_FALSE(idle.Run(filter, main0, main1, sc, sc, 64)) << c.what;
-    for (int ch = 0; ch < 4; ++ch)
-    {
-      EXPECT_EQ(filter.mChannels[ch].s1, before.mChannels[ch].s1) << c.what;
-      EXPECT_EQ(filter.mChannels[ch].s2, before.mChannels[ch].s2) << c.what;
-    }
-    EXPECT_EQ(filter.mCoeff, before.mCoeff) << c.what;
+    Inputs local = in;
+    auto rig = std::make_unique<Rig>();
+    rig->filter = IdleAt(80.0);
+    c.prepare(rig->filter, local);
+    const SidechainFilter slow = FrameByFrame(rig->filter, local, 0, frames);
+    FeedInRuns(*rig, local, 0, frames, 100);
+    rig->run.CatchUp(rig->filter);
+    ExpectSameStates(rig->filter, slow, c.what);
   }
+
+  auto rig = std::make_unique<Rig>();
+  rig->filter = IdleAt(80.0);
+  SidechainFilter slow = rig->filter;
+  FeedInRuns(*rig, in, 0, 100, 100);
+  rig->run.CatchUp(rig->filter);
+  slow = FrameByFrame(slow, in, 0, 100);
+  for (size_t n = 100; n < 150; ++n) // the filter itself runs these
+  {
+    rig->filter.AdvanceIdle(in.channel[0][n], in.channel[1][n], in.channel[2][n], in.channel[3][n]);
+    rig->run.Skip(1);
+  }
+  slow = FrameByFrame(slow, in, 100, 150);
+  FeedInRuns(*rig, in, 150, 256, 106); // the rest of the broken chunk
+  slow = FrameByFrame(slow, in, 150, 256);
+  ExpectSameStates(rig->filter, slow, "broken chunk");
+}
+
+TEST(SidechainIdleRun, SideChainSilenceAndBadSamples)
+{
+  // A missing side-chain is silence, and side-chain samples that are not finite count as 0.
+  const Inputs in(512);
+  std::vector<double> bad(512, std::numeric_limits<double>::infinity());
+  auto rig = std::make_unique<Rig>();
+  rig->filter = IdleAt(80.0);
+  for (int c = 2; c < 4; ++c)
+    rig->filter.mChannels[c] = {0.25, -0.5}; // decaying toward rest
+  SidechainFilter slow = rig->filter;
+  rig->run.FeedRange(rig->filter, in.At(0, 0), in.At(1, 0), nullptr, bad.data(), 512);
+  rig->run.CatchUp(rig->filter);
+  for (size_t n = 0; n < 512; ++n)
+    slow.AdvanceIdle(in.channel[0][n], in.channel[1][n], 0.0, 0.0);
+  ExpectClose(rig->filter, slow, "silent side-chain");
+  EXPECT_EQ(rig->filter.mChannels[2].s1, rig->filter.mChannels[3].s1);
 }
 
 TEST(SidechainIdleRun, SilenceAtRestStaysExactlyZero)
 {
-  SidechainFilter filter = IdleAt(80.0);
-  const std::vector<double> silence(256, 0.0);
-  SidechainIdleRun idle;
-  EXPECT_TRUE(idle.Run(filter, silence.data(), silence.data(), nullptr, nullptr, 256));
-  for (const auto& c : filter.mChannels)
+  auto rig = std::make_unique<Rig>();
+  rig->filter = IdleAt(80.0);
+  const std::vector<double> silence(1024, 0.0);
+  rig->run.FeedRange(rig->filter, silence.data(), silence.data(), nullptr, nullptr, 1024);
+  EXPECT_FALSE(rig->run.HasPending());
+  for (const auto& c : rig->filter.mChannels)
   {
     EXPECT_EQ(c.s1, 0.0);
     EXPECT_EQ(c.s2, 0.0);
