@@ -99,49 +99,106 @@ inline double MeterSample(double x)
 // Frames per pass of the plain path: the engine pass records what the metering pass needs.
 constexpr int kPlainChunk = 256;
 
-// The usual cases: the main input or the side-chain as the detector, filter idle, nothing to fade,
-// no cross-fade. First the engine runs over the frames, then the meters take them in one tight
-// pass; with the main input as detector its magnitude is the input peak itself.
-template <bool kExternal>
+// The usual cases: the main input or the side-chain as the detector, nothing to fade, no
+// cross-fade, and the filter either idle or switched on. First the engine runs over the frames,
+// then the meters take them in one tight pass; with the main input unfiltered as detector its
+// magnitude is the input peak itself.
+template <bool kExternal, bool kFiltered>
 void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, SidechainIdleRun& idleRun,
                     const BlockRoute& r, int begin, int end, SegmentMeters& m)
 {
-  // The filter is idle (its output is its input) but keeps its states warm; a local copy keeps
-  // them in registers.
+  // A local copy keeps the filter's states in registers.
   SidechainFilter filter = sidechainFilter;
+  constexpr bool kDetectorPass = kExternal || kFiltered; // the detector is not the input itself
   double detector = 0.0;
   double gains[kPlainChunk];
   double reductions[kPlainChunk];
+  double detectors[kPlainChunk];
+  double sides[2][kPlainChunk];
   double runMin = 0.0, runMax = 0.0, in0 = 0.0, in1 = 0.0, out0 = 0.0, out1 = 0.0, maxGr = 0.0;
   for (int start = begin; start < end; start += kPlainChunk)
   {
     const int len = std::min(kPlainChunk, end - start);
-    // The idle filter's states move a whole grid chunk at a time.
-    idleRun.FeedRange(filter, r.mainL + start, r.mainR + start, r.scL ? r.scL + start : nullptr,
-                      r.scR ? r.scR + start : nullptr, len);
+    // The side-chain as the filter and the detector take it: a sample that is not finite becomes
+    // 0; one connected channel feeds both sides.
+    const double* sideL = nullptr;
+    const double* sideR = nullptr;
+    if (r.scL)
+    {
+      for (int i = 0; i < len; ++i)
+        sides[0][i] = FiniteOrZero(r.scL[start + i]);
+      sideL = sides[0];
+    }
+    if (r.scR)
+    {
+      for (int i = 0; i < len; ++i)
+        sides[1][i] = FiniteOrZero(r.scR[start + i]);
+      sideR = sides[1];
+    }
+    if constexpr (kFiltered)
+      idleRun.Skip(len);
+    else // the idle filter's states move a whole grid chunk at a time
+      idleRun.FeedRange(filter, r.mainL + start, r.mainR + start, sideL, sideR, len);
+
+    // Locals, which the engine calls cannot be assumed to change, so nothing is read again per frame.
+    const double* const chunkL = r.mainL + start;
+    const double* const chunkR = r.mainR + start;
+    double* const chunkOutL = r.outL + start;
+    double* const chunkOutR = r.outR ? r.outR + start : nullptr;
+    const double* const steadyInputGain = r.steadyInputGain;
+    const double* const steadyGr = r.steadyGr;
+    const bool stereo = r.stereo;
+    const bool externalLink = r.externalLink;
     for (int i = 0; i < len; ++i)
     {
-      const int k = start + i;
+      const double inL = chunkL[i];
+      const double inR = chunkR[i];
+      const double sl = sideL ? sideL[i] : 0.0;
+      const double sr = sideR ? sideR[i] : 0.0;
       double charL, charR;
-      if constexpr (kExternal)
+      if constexpr (kFiltered)
       {
-        // A side-chain sample that is not finite becomes 0; one connected channel feeds both sides.
-        const double sideL = r.scL ? FiniteOrZero(r.scL[k]) : 0.0;
-        const double sideR = r.scR ? FiniteOrZero(r.scR[k]) : 0.0;
-        engine.ProcessSampleWithDetector(r.mainL[k], r.mainR[k], r.stereo, sideL, sideR, r.externalLink, false,
-                                         charL, charR);
-        const double magnitude = r.externalLink ? std::max(std::fabs(sideL), std::fabs(sideR)) : std::fabs(sideL);
-        detector = std::max(detector, magnitude);
+        double detL, detR;
+        filter.Process(inL, inR, sl, sr, kExternal, detL, detR);
+        const bool linked = kExternal ? externalLink : stereo;
+        engine.ProcessSampleWithDetector(inL, inR, stereo, detL, detR, linked, !kExternal, charL, charR);
+        const double magnitude = linked ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);
+        detectors[i] = kExternal ? magnitude : magnitude * *steadyInputGain;
+      }
+      else if constexpr (kExternal)
+      {
+        engine.ProcessSampleWithDetector(inL, inR, stereo, sl, sr, externalLink, false, charL, charR);
+        detectors[i] = externalLink ? std::max(std::fabs(sl), std::fabs(sr)) : std::fabs(sl);
       }
       else
       {
-        engine.ProcessSample(r.mainL[k], r.mainR[k], r.stereo, charL, charR);
+        engine.ProcessSample(inL, inR, stereo, charL, charR);
       }
-      r.outL[k] = charL;
-      if (r.outR)
-        r.outR[k] = charR;
-      gains[i] = *r.steadyInputGain;
-      reductions[i] = *r.steadyGr;
+      chunkOutL[i] = charL;
+      if (chunkOutR)
+        chunkOutR[i] = charR;
+      gains[i] = *steadyInputGain;
+      reductions[i] = *steadyGr;
+    }
+
+    if constexpr (kDetectorPass)
+    {
+      // maxpd keeps the running value against NaN; an infinite magnitude, which the meters count
+      // as silence, sends the chunk through the per-sample rule.
+      __m128d v = _mm_setzero_pd();
+      int i = 0;
+      for (; i + 2 <= len; i += 2)
+        v = _mm_max_pd(_mm_loadu_pd(detectors + i), v);
+      double chunkMax = _mm_cvtsd_f64(_mm_max_sd(v, _mm_unpackhi_pd(v, v)));
+      for (; i < len; ++i)
+        chunkMax = detectors[i] > chunkMax ? detectors[i] : chunkMax;
+      if (!std::isfinite(chunkMax))
+      {
+        chunkMax = 0.0;
+        for (i = 0; i < len; ++i)
+          chunkMax = std::max(chunkMax, static_cast<double>(meter::SafeMagnitude(detectors[i])));
+      }
+      detector = std::max(detector, std::min(chunkMax, meter::kMaxMagnitude));
     }
 
     const double* mainL = r.mainL + start;
@@ -223,8 +280,8 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
   m.out[1] = static_cast<float>(out1);
   m.maxGr = static_cast<float>(maxGr);
   m.blockMaxGr = maxGr;
-  if constexpr (kExternal)
-    m.detector = static_cast<float>(std::min(detector, meter::kMaxMagnitude));
+  if constexpr (kDetectorPass)
+    m.detector = static_cast<float>(detector);
   else
     m.detector = std::max(m.in[0], m.in[1]);
 }
@@ -450,8 +507,10 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
   // The plain path reads the input again after writing the output, so it needs separate buffers.
   const bool inPlace = route.outL == route.mainL || route.outL == route.mainR ||
                        (route.outR && (route.outR == route.mainL || route.outR == route.mainR));
-  const bool plain = route.filterIdle && !route.fadesMoving && mListenFade <= 0.0 &&
-                     route.steadyInputGain != nullptr && !inPlace;
+  // Switched on, the filter stays in use for the whole block.
+  const bool steady = !route.fadesMoving && mListenFade <= 0.0 && route.steadyInputGain != nullptr && !inPlace;
+  const bool plain = steady && route.filterIdle;
+  const bool filtered = steady && mSidechainFilter.mEnabled;
 
   // The frames run in segments that end at the next waveform point or display tick, so that the
   // frame loop keeps its peaks in locals and the tick phase runs on across blocks.
@@ -463,9 +522,13 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
     const int end = k + std::min(nFrames - k, std::min(toPoint, toTick));
     SegmentMeters m;
     if (plain && external)
-      RunPlainFrames<true>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
+      RunPlainFrames<true, false>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
     else if (plain)
-      RunPlainFrames<false>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
+      RunPlainFrames<false, false>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
+    else if (filtered && external)
+      RunPlainFrames<true, true>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
+    else if (filtered)
+      RunPlainFrames<false, true>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
     else
       RunFullFrames(*this, route, k, end, m);
     const int frames = end - k;
