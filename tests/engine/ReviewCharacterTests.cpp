@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -97,8 +98,10 @@ struct RefStage
   {
     dcCoeff = std::exp(-2.0 * kPi * 5.0 / fs);
     smoothCoeff = std::exp(-2.0 * kPi * fc / fs);
-    *this = RefStage{.dcCoeff = dcCoeff, .smoothCoeff = smoothCoeff};
+    Clear();
   }
+
+  void Clear() { *this = RefStage{.dcCoeff = dcCoeff, .smoothCoeff = smoothCoeff}; }
 
   static double Curve(double u, double a, double b)
   {
@@ -151,6 +154,16 @@ struct RefOpto
     fs = rate;
     for (RefStage& s : stages)
       s.Prepare(fs, 5500.0);
+  }
+
+  void Reset()
+  {
+    env = fast = slow = programme = gr = makeupDb = bypass = delta = 0.0;
+    levelDb = -240.0;
+    releaseSeconds = 0.4;
+    gi = go = mix = 1.0;
+    for (RefStage& s : stages)
+      s.Clear();
   }
 
   void Set(const CleanParams& p, double peakReduction)
@@ -225,6 +238,15 @@ struct RefFet
     fs = rate;
     for (RefStage& s : stages)
       s.Prepare(fs, 6500.0);
+  }
+
+  void Reset() // keeps releaseMs
+  {
+    gr = env = programme = makeupDb = bypass = delta = 0.0;
+    levelDb = -240.0;
+    gi = go = drive = mix = 1.0;
+    for (RefStage& s : stages)
+      s.Clear();
   }
 
   void Set(const CleanParams& p, const FetParams& f)
@@ -312,6 +334,16 @@ struct RefVca
     fs = rate;
     for (RefStage& s : stages)
       s.Prepare(fs, 6500.0);
+  }
+
+  void Reset()
+  {
+    gr = envL = envR = programme = delta = bypass = 0.0;
+    levelDb = -240.0;
+    gi = go = makeup = mix = 1.0;
+    releaseMs = 300.0;
+    for (RefStage& s : stages)
+      s.Clear();
   }
 
   void Set(const CleanParams& p, const VcaParams& v)
@@ -454,6 +486,11 @@ void CompareWithReference(double fs, const Configure& configure, const std::stri
     {
       if (n % 64 == 0)
         configure(model, ref, n / 64);
+      if (n == 41000) // a reset in the middle of loud material
+      {
+        model.Reset();
+        ref.Reset();
+      }
       const double inL = material.At(n, 220.0, 0.0);
       const double inR = 0.7 * material.At(n, 330.0, 1.0);
       const double detL = route.separateDetector ? 0.3 * material.At(n, 150.0, 2.0) : inL;
