@@ -52,6 +52,9 @@ void CleanModel::Reset()
   mMixSmoothed = 0.8;
   mProgrammeGrDb = 0.0;
   mReleaseInUseMs = 45.0;
+  // The engine changes the sample rate only before a reset: a cached release coefficient belongs
+  // to the old rate.
+  mAutoReleaseMsCached = -1.0;
 }
 
 void CleanModel::SetParameters(const CleanParams& p)
