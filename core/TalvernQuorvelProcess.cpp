@@ -149,6 +149,13 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
     const double* const steadyGr = r.steadyGr;
     const bool stereo = r.stereo;
     const bool externalLink = r.externalLink;
+    double filteredL[kPlainChunk];
+    double filteredR[kPlainChunk];
+    if constexpr (kFiltered)
+    {
+      // The filter in a pass of its own, with no call inside, so its states stay in registers.
+      filter.ProcessRun(chunkL, chunkR, sideL, sideR, kExternal, len, filteredL, filteredR);
+    }
     for (int i = 0; i < len; ++i)
     {
       const double inL = chunkL[i];
@@ -158,8 +165,8 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
       double charL, charR;
       if constexpr (kFiltered)
       {
-        double detL, detR;
-        filter.Process(inL, inR, sl, sr, kExternal, detL, detR);
+        const double detL = filteredL[i];
+        const double detR = filteredR[i];
         const bool linked = kExternal ? externalLink : stereo;
         engine.ProcessSampleWithDetector(inL, inR, stereo, detL, detR, linked, !kExternal, charL, charR);
         const double magnitude = linked ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);

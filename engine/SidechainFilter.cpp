@@ -47,11 +47,3 @@ double SidechainFilter::ProcessChannel(ChannelState& state, double x, double g)
   return x - kDamping * bp - lp;
 }
 
-void SidechainFilter::UpdateTerms()
-{
-  constexpr double kDamping = std::numbers::sqrt2;
-  mTermsCoeff = mCoeff;
-  mStateGain = 1.0 / (1.0 + mCoeff * (mCoeff + kDamping));
-  mBandGain = mCoeff * mStateGain;
-  mTwiceCoeff = 2.0 * mCoeff;
-}

@@ -55,14 +55,38 @@ public:
   // the states move (the output would be the input itself). Same states as Process.
   inline void AdvanceIdle(double mainL, double mainR, double scL, double scR);
 
+  // n frames of Process with the detector pair written to detectorL/R, the same arithmetic
+  // frame by frame, with the states held in registers throughout. Side-chain pointers may be null
+  // (silence).
+  inline void ProcessRun(const double* mainL, const double* mainR, const double* scL, const double* scR,
+                         bool external, int n, double* detectorL, double* detectorR);
+
 private:
   friend class SidechainIdleRun; // steps many idle frames at once with the same terms
 
+  // The states as lane pairs: s1[0] = {s1 main left, s1 main right}, s1[1] the side-chain's.
+  struct Lanes
+  {
+    __m128d s1[2];
+    __m128d s2[2];
+  };
+  inline Lanes LoadLanes() const;
+  inline void StoreLanes(const Lanes& lanes);
   // Glide, then the four channels' new states; y receives the high-pass values.
-  inline void StepStates(const __m128d (&x)[2], __m128d (&y)[2]);
+  inline void StepStates(const __m128d (&x)[2], Lanes& lanes, __m128d (&y)[2]);
+  // The switch fade, then the blend of input and high-pass.
+  inline void StepFade();
+  inline void Blend(const __m128d (&x)[2], const __m128d (&y)[2], __m128d (&out)[2]) const;
 
   // Terms of the current g, recomputed only when g moved (the glide settles on a fixed value).
-  void UpdateTerms();
+  // Inline, so that a filter kept in a local stays in registers.
+  void UpdateTerms()
+  {
+    mTermsCoeff = mCoeff;
+    mStateGain = 1.0 / (1.0 + mCoeff * (mCoeff + 1.4142135623730950488));
+    mBandGain = mCoeff * mStateGain;
+    mTwiceCoeff = 2.0 * mCoeff;
+  }
 
   double mTermsCoeff = -1.0;   // the g the terms below belong to
   double mBandGain = 0.0;      // g / (1 + g (g + sqrt 2))
@@ -70,7 +94,29 @@ private:
   double mTwiceCoeff = 0.0;    // 2 g
 };
 
-inline void SidechainFilter::StepStates(const __m128d (&x)[2], __m128d (&y)[2])
+inline SidechainFilter::Lanes SidechainFilter::LoadLanes() const
+{
+  Lanes lanes;
+  for (int pair = 0; pair < 2; ++pair)
+  {
+    const __m128d a = _mm_loadu_pd(&mChannels[2 * pair].s1);
+    const __m128d b = _mm_loadu_pd(&mChannels[2 * pair + 1].s1);
+    lanes.s1[pair] = _mm_unpacklo_pd(a, b);
+    lanes.s2[pair] = _mm_unpackhi_pd(a, b);
+  }
+  return lanes;
+}
+
+inline void SidechainFilter::StoreLanes(const Lanes& lanes)
+{
+  for (int pair = 0; pair < 2; ++pair)
+  {
+    _mm_storeu_pd(&mChannels[2 * pair].s1, _mm_unpacklo_pd(lanes.s1[pair], lanes.s2[pair]));
+    _mm_storeu_pd(&mChannels[2 * pair + 1].s1, _mm_unpackhi_pd(lanes.s1[pair], lanes.s2[pair]));
+  }
+}
+
+inline void SidechainFilter::StepStates(const __m128d (&x)[2], Lanes& lanes, __m128d (&y)[2])
 {
   mCoeff = mCoeff + (mTargetCoeff - mCoeff) * mFadeStep;
   if (mCoeff != mTermsCoeff)
@@ -89,16 +135,14 @@ inline void SidechainFilter::StepStates(const __m128d (&x)[2], __m128d (&y)[2])
   const __m128d largest = _mm_set1_pd(1.7976931348623157e308);
   for (int pair = 0; pair < 2; ++pair)
   {
-    const __m128d a = _mm_loadu_pd(&mChannels[2 * pair].s1);
-    const __m128d b = _mm_loadu_pd(&mChannels[2 * pair + 1].s1);
-    const __m128d s1 = _mm_unpacklo_pd(a, b);
-    const __m128d s2 = _mm_unpackhi_pd(a, b);
+    const __m128d s1 = lanes.s1[pair];
+    const __m128d s2 = lanes.s2[pair];
     const __m128d in = x[pair];
 
     const __m128d bp = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(bandGain, in), _mm_mul_pd(stateGain, s1)),
                                   _mm_mul_pd(bandGain, s2));
-    __m128d n1 = _mm_sub_pd(_mm_add_pd(bp, bp), s1);
-    __m128d n2 = _mm_add_pd(s2, _mm_mul_pd(twiceCoeff, bp));
+    const __m128d n1 = _mm_sub_pd(_mm_add_pd(bp, bp), s1);
+    const __m128d n2 = _mm_add_pd(s2, _mm_mul_pd(twiceCoeff, bp));
 
     // A non-finite input makes the band-pass, and so both new states, non-finite too; so do
     // states that overflowed. Either way (NaN fails every comparison) the channel is cleared and
@@ -108,31 +152,20 @@ inline void SidechainFilter::StepStates(const __m128d (&x)[2], __m128d (&y)[2])
     const __m128d finite = _mm_and_pd(_mm_cmple_pd(m1, largest), _mm_cmple_pd(m2, largest));
     const __m128d lp = _mm_add_pd(s2, _mm_mul_pd(coeff, bp));
     y[pair] = _mm_and_pd(_mm_sub_pd(_mm_sub_pd(in, _mm_mul_pd(damping, bp)), lp), finite);
-    n1 = _mm_and_pd(n1, _mm_and_pd(finite, _mm_cmpge_pd(m1, flushBelow)));
-    n2 = _mm_and_pd(n2, _mm_and_pd(finite, _mm_cmpge_pd(m2, flushBelow)));
-    _mm_storeu_pd(&mChannels[2 * pair].s1, _mm_unpacklo_pd(n1, n2));
-    _mm_storeu_pd(&mChannels[2 * pair + 1].s1, _mm_unpackhi_pd(n1, n2));
+    lanes.s1[pair] = _mm_and_pd(n1, _mm_and_pd(finite, _mm_cmpge_pd(m1, flushBelow)));
+    lanes.s2[pair] = _mm_and_pd(n2, _mm_and_pd(finite, _mm_cmpge_pd(m2, flushBelow)));
   }
 }
 
-inline void SidechainFilter::AdvanceIdle(double mainL, double mainR, double scL, double scR)
-{
-  const __m128d x[2] = {_mm_set_pd(mainR, mainL), _mm_set_pd(scR, scL)};
-  __m128d unused[2];
-  StepStates(x, unused);
-}
-
-inline void SidechainFilter::Process(double mainL, double mainR, double scL, double scR, bool external,
-                                     double& detectorL, double& detectorR, double* blendedOut)
+inline void SidechainFilter::StepFade()
 {
   const double fade = mEnabled ? mFade + mFadeStep : mFade - mFadeStep;
   mFade = fade < 0.0 ? 0.0 : (fade > 1.0 ? 1.0 : fade);
-  const __m128d x[2] = {_mm_set_pd(mainR, mainL), _mm_set_pd(scR, scL)};
-  __m128d y[2];
-  StepStates(x, y);
+}
 
+inline void SidechainFilter::Blend(const __m128d (&x)[2], const __m128d (&y)[2], __m128d (&out)[2]) const
+{
   // Faded out: the input exactly; faded in: the filtered signal exactly.
-  __m128d out[2];
   if (mFade == 0.0)
   {
     out[0] = x[0];
@@ -149,6 +182,28 @@ inline void SidechainFilter::Process(double mainL, double mainR, double scL, dou
     out[0] = _mm_add_pd(x[0], _mm_mul_pd(_mm_sub_pd(y[0], x[0]), f));
     out[1] = _mm_add_pd(x[1], _mm_mul_pd(_mm_sub_pd(y[1], x[1]), f));
   }
+}
+
+inline void SidechainFilter::AdvanceIdle(double mainL, double mainR, double scL, double scR)
+{
+  const __m128d x[2] = {_mm_set_pd(mainR, mainL), _mm_set_pd(scR, scL)};
+  __m128d unused[2];
+  Lanes lanes = LoadLanes();
+  StepStates(x, lanes, unused);
+  StoreLanes(lanes);
+}
+
+inline void SidechainFilter::Process(double mainL, double mainR, double scL, double scR, bool external,
+                                     double& detectorL, double& detectorR, double* blendedOut)
+{
+  StepFade();
+  const __m128d x[2] = {_mm_set_pd(mainR, mainL), _mm_set_pd(scR, scL)};
+  __m128d y[2];
+  Lanes lanes = LoadLanes();
+  StepStates(x, lanes, y);
+  StoreLanes(lanes);
+  __m128d out[2];
+  Blend(x, y, out);
 
   const __m128d detector = external ? out[1] : out[0];
   detectorL = _mm_cvtsd_f64(detector);
@@ -158,4 +213,28 @@ inline void SidechainFilter::Process(double mainL, double mainR, double scL, dou
     _mm_storeu_pd(blendedOut, out[0]);
     _mm_storeu_pd(blendedOut + 2, out[1]);
   }
+}
+
+inline void SidechainFilter::ProcessRun(const double* mainL, const double* mainR, const double* scL,
+                                        const double* scR, bool external, int n, double* detectorL,
+                                        double* detectorR)
+{
+  // A local copy whose address never escapes, so that nothing of it is stored per frame.
+  SidechainFilter f = *this;
+  Lanes lanes = f.LoadLanes();
+  for (int i = 0; i < n; ++i)
+  {
+    f.StepFade();
+    const __m128d x[2] = {_mm_set_pd(mainR[i], mainL[i]),
+                          _mm_set_pd(scR ? scR[i] : 0.0, scL ? scL[i] : 0.0)};
+    __m128d y[2];
+    f.StepStates(x, lanes, y);
+    __m128d out[2];
+    f.Blend(x, y, out);
+    const __m128d detector = external ? out[1] : out[0];
+    detectorL[i] = _mm_cvtsd_f64(detector);
+    detectorR[i] = _mm_cvtsd_f64(_mm_unpackhi_pd(detector, detector));
+  }
+  f.StoreLanes(lanes);
+  *this = f;
 }
