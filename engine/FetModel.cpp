@@ -1,8 +1,9 @@
 #include "engine/FetModel.h"
 
+#include "engine/CpuFeatures.h"
 #include "engine/DspMath.h"
 #include "engine/OutputMix.h"
-#include "engine/StaticCurves.h"
+#include "engine/StaticCurveKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,7 @@ inline double Smooth(double state, double target, double coeff)
 void FetModel::Prepare(double sampleRate)
 {
   mSampleRate = sampleRate;
+  mUseFma = dsp::HasAvx2AndFma();
   mGainSmoothCoeff = dsp::OnePoleCoeff(0.020, sampleRate);
   mSwitchSmoothCoeff = dsp::OnePoleCoeff(0.010, sampleRate);
   mPeakDecayCoeff = dsp::OnePoleCoeff(0.003, sampleRate);
@@ -32,6 +34,8 @@ void FetModel::Prepare(double sampleRate)
   for (SaturationStage& stage : mStages)
     stage.Prepare(sampleRate, 6500.0);
   mReleaseSecondsCached = -1.0;
+  // Settings handed over at another rate keep their attack time, not their old step.
+  UpdateAttackStep();
   Reset();
 }
 
@@ -46,7 +50,12 @@ void FetModel::SetParameters(const CleanParams& p, const FetParams& fet)
   mDriveTarget = dsp::DbToGain(dsp::ClampSetting(fet.driveDb, -24.0, 24.0));
   mMakeupDbTarget = dsp::ClampSetting(p.makeupDb, -12.0, 24.0);
 
-  // The attack step depends on the block's settings alone.
+  UpdateAttackStep();
+}
+
+// The attack step depends on the block's settings and the rate alone.
+void FetModel::UpdateAttackStep()
+{
   const double loopRatio = kLoopRatio[mFetParams.ratio];
   const double attackSeconds =
     mFetParams.slowAttack ? 0.01 : dsp::ClampSetting(mFetParams.attackUs, 20.0, 800.0) * 1e-6;
@@ -73,9 +82,11 @@ void FetModel::Reset()
   mInverseGain = 1.0;
 }
 
-void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
-                             bool linkDetector, bool detectorFollowsInputGain, double& outL,
-                             double& outR)
+[[gnu::always_inline]] inline void FetModel::Step(double inL, double inR, bool stereo,
+                                                  double detL, double detR,
+                                                  bool linkDetector,
+                                                  bool detectorFollowsInputGain,
+                                                  double& outL, double& outR)
 {
   mInputGain = Smooth(mInputGain, mInputGainTarget, mGainSmoothCoeff);
   mOutputGain = Smooth(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
@@ -93,7 +104,7 @@ void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
   mEnvelope = dsp::FlushBelow(std::max(mEnvelope * mPeakDecayCoeff, mGain * mDrive * level), kFlush);
   const int ratio = mFetParams.ratio;
   const double computed =
-    std::clamp(FetGainComputerDb(dsp::GainToDb(std::max(mEnvelope, 1e-12)), ratio), 0.0, 120.0);
+    std::clamp(curves::FetGainComputerDb(dsp::GainToDb(std::max(mEnvelope, 1e-12)), ratio), 0.0, 120.0);
 
   const double memoryTarget = std::clamp(mGainReductionDb * (1.0 / 12.0), 0.0, 1.0);
   mProgramme = Smooth(mProgramme, memoryTarget,
@@ -165,3 +176,38 @@ void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
   }
 }
 
+
+// The two builds of the per-sample code. Only rounding differs between them: the FMA build fuses
+// multiply-adds, which shortens the exp and log chains that bound this character's speed.
+struct FetKernels
+{
+  static void Portable(FetModel& m, double inL, double inR, bool stereo, double detL,
+                       double detR, bool link, bool follows, double& outL, double& outR)
+  {
+    m.Step(inL, inR, stereo, detL, detR, link, follows, outL, outR);
+  }
+
+  [[gnu::target("avx2,fma")]] static void Fma(FetModel& m, double inL, double inR, bool stereo,
+                                              double detL, double detR, bool link, bool follows,
+                                              double& outL, double& outR)
+  {
+    m.Step(inL, inR, stereo, detL, detR, link, follows, outL, outR);
+  }
+};
+
+void FetModel::UsePortableKernel()
+{
+  mUseFma = false;
+}
+
+void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
+                              bool linkDetector, bool detectorFollowsInputGain, double& outL,
+                              double& outR)
+{
+  if (mUseFma)
+    FetKernels::Fma(*this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, outL,
+                 outR);
+  else
+    FetKernels::Portable(*this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain,
+                      outL, outR);
+}

@@ -15,6 +15,9 @@ public:
   void Prepare(double sampleRate);
   void SetParameters(const CleanParams& p, const FetParams& fet);
   void Reset();
+  // The per-sample code runs an AVX2 and FMA build where the processor has them (chosen in
+  // Prepare); this keeps the portable build (tests compare both, benchmarks measure both).
+  void UsePortableKernel();
   void ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
                      bool linkDetector, bool detectorFollowsInputGain, double& outL, double& outR);
 
@@ -45,6 +48,15 @@ public:
   double mReleaseMs = 250.0;
 
 private:
+  friend struct FetKernels;
+
+  // The body of ProcessSample, inlined into both builds.
+  void Step(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
+            bool detectorFollowsInputGain, double& outL, double& outR);
+
+  void UpdateAttackStep();
+
+  bool mUseFma = false;
 
   // Per-block step limits: the attack step does not change within a block; the release step
   // is cached on its time, which holds still once the programme memory has settled.

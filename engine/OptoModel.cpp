@@ -1,8 +1,9 @@
 #include "engine/OptoModel.h"
 
+#include "engine/CpuFeatures.h"
 #include "engine/DspMath.h"
 #include "engine/OutputMix.h"
-#include "engine/StaticCurves.h"
+#include "engine/StaticCurveKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@ inline double Smooth(double state, double target, double coeff)
 void OptoModel::Prepare(double sampleRate)
 {
   mSampleRate = sampleRate;
+  mUseFma = dsp::HasAvx2AndFma();
   mFollowerAttackCoeff = dsp::OnePoleCoeff(0.010, sampleRate);
   mDetectorAttackCoeff = dsp::OnePoleCoeff(0.00035, sampleRate);
   mDetectorReleaseCoeff = dsp::OnePoleCoeff(0.008, sampleRate);
@@ -62,9 +64,11 @@ void OptoModel::Reset()
   mDelta = 0.0;
 }
 
-void OptoModel::ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
-                              bool linkDetector, bool detectorFollowsInputGain, double& outL,
-                              double& outR)
+[[gnu::always_inline]] inline void OptoModel::Step(double inL, double inR, bool stereo,
+                                                   double detL, double detR,
+                                                   bool linkDetector,
+                                                   bool detectorFollowsInputGain,
+                                                   double& outL, double& outR)
 {
   mInputGain = Smooth(mInputGain, mInputGainTarget, mGainSmoothCoeff);
   mOutputGain = Smooth(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
@@ -79,7 +83,7 @@ void OptoModel::ProcessSample(double inL, double inR, bool stereo, double detL, 
   mEnvelope = Smooth(mEnvelope, level,
                      level > mEnvelope ? mDetectorAttackCoeff : mDetectorReleaseCoeff);
   mLevelDb = dsp::GainToDb(std::max(mEnvelope, 1e-12));
-  const double target = OptoCurveGainReductionDb(mLevelDb, mPeakReduction);
+  const double target = curves::OptoGainReductionDb(mLevelDb, mPeakReduction);
 
   const double memoryTarget = std::clamp(target * 0.125, 0.0, 1.0);
   mProgramme = Smooth(mProgramme, memoryTarget,
@@ -133,3 +137,38 @@ void OptoModel::ProcessSample(double inL, double inR, bool stereo, double detL, 
   }
 }
 
+
+// The two builds of the per-sample code. Only rounding differs between them: the FMA build fuses
+// multiply-adds, which shortens the exp and log chains that bound this character's speed.
+struct OptoKernels
+{
+  static void Portable(OptoModel& m, double inL, double inR, bool stereo, double detL,
+                       double detR, bool link, bool follows, double& outL, double& outR)
+  {
+    m.Step(inL, inR, stereo, detL, detR, link, follows, outL, outR);
+  }
+
+  [[gnu::target("avx2,fma")]] static void Fma(OptoModel& m, double inL, double inR, bool stereo,
+                                              double detL, double detR, bool link, bool follows,
+                                              double& outL, double& outR)
+  {
+    m.Step(inL, inR, stereo, detL, detR, link, follows, outL, outR);
+  }
+};
+
+void OptoModel::UsePortableKernel()
+{
+  mUseFma = false;
+}
+
+void OptoModel::ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
+                              bool linkDetector, bool detectorFollowsInputGain, double& outL,
+                              double& outR)
+{
+  if (mUseFma)
+    OptoKernels::Fma(*this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, outL,
+                 outR);
+  else
+    OptoKernels::Portable(*this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain,
+                      outL, outR);
+}

@@ -12,6 +12,9 @@ public:
   void Prepare(double sampleRate);
   void SetParameters(const CleanParams& p, double peakReductionPercent);
   void Reset();
+  // The per-sample code runs an AVX2 and FMA build where the processor has them (chosen in
+  // Prepare); this keeps the portable build (tests compare both, benchmarks measure both).
+  void UsePortableKernel();
   void ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
                      bool linkDetector, bool detectorFollowsInputGain, double& outL, double& outR);
 
@@ -45,6 +48,13 @@ public:
   double mDelta = 0.0;
 
 private:
+  friend struct OptoKernels;
+
+  // The body of ProcessSample, inlined into both builds.
+  void Step(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
+            bool detectorFollowsInputGain, double& outL, double& outR);
+
+  bool mUseFma = false;
 
   double mSlowReleaseSecondsCached = -1.0;
   double mSlowReleaseCoeffCached = 0.0;

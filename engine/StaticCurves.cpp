@@ -1,61 +1,9 @@
 #include "engine/StaticCurves.h"
 
-#include "engine/FastMath.h"
+#include "engine/StaticCurveKernels.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-struct FetRatioRow
-{
-  double thresholdDb;
-  double ratio;
-  double kneeDb; // 6 / ratio
-  double kneeScale; // 1 / (2 kneeDb)
-};
-
-constexpr FetRatioRow kFetRatios[5] = {
-  {-13.5, 12.0, 6.0 / 12.0, 12.0 / 12.0}, // "12:1"
-  {-18.0, 4.0, 6.0 / 4.0, 4.0 / 12.0},   // "4:1"
-  {-15.0, 8.0, 6.0 / 8.0, 8.0 / 12.0},   // "8:1"
-  {-12.0, 20.0, 6.0 / 20.0, 20.0 / 12.0}, // "20:1"
-  {-19.0, 16.0, 6.0 / 16.0, 16.0 / 12.0}, // "ALL": 16 only sets the knee width; its curve is its own
-};
-
-struct VcaRatioRow
-{
-  double ratio;
-  double kneeDb;
-  double thresholdOffsetDb;
-  double kneeScale; // 1 / (2 kneeDb)
-  double slope;     // 1 - 1 / ratio
-};
-
-constexpr VcaRatioRow kVcaRatios[3] = {
-  {2.0, 6.0, -2.0, 1.0 / 12.0, 1.0 - 1.0 / 2.0}, // "2:1"
-  {4.0, 4.0, 0.0, 1.0 / 8.0, 1.0 - 1.0 / 4.0},   // "4:1"
-  {10.0, 2.0, 2.0, 1.0 / 4.0, 1.0 - 1.0 / 10.0}, // "10:1"
-};
-
-// ln(1 + y) for y >= 0. log1p is several times dearer than log, and log(1 + y) is as good once y
-// is not small; below that, where the curves cancel to order y^2, log1p keeps them exact.
-inline double LnOnePlus(double y)
-{
-  return y > 1e-3 ? dsp::Log(1.0 + y) : std::log1p(y);
-}
-
-// Quadratic knee of width w centred on o = 0.
-inline double Knee(double over, double width, double scale)
-{
-  if (over <= -0.5 * width)
-    return 0.0;
-  if (over >= 0.5 * width)
-    return over;
-  const double t = over + 0.5 * width;
-  return t * t * scale; // scale = 1 / (2 width), from the tables
-}
-} // namespace
 
 double GainReductionDb(double levelDb, double thresholdDb, double ratio, bool softKnee)
 {
@@ -77,21 +25,12 @@ double AutoMakeupDb(double thresholdDb, double ratio, bool softKnee)
 
 double OptoCurveGainReductionDb(double levelDb, double peakReductionPercent)
 {
-  if (!(peakReductionPercent > 0.0))
-    return 0.0;
-  const double threshold = 6.0 - 0.72 * std::min(peakReductionPercent, 100.0);
-  const double c = std::max(levelDb - threshold, 0.0);
-  return std::min(0.76 * (c - 5.0 * LnOnePlus(c * 0.2)), 40.0);
+  return curves::OptoGainReductionDb(levelDb, peakReductionPercent);
 }
 
 double FetGainComputerDb(double levelDb, int ratioIndex)
 {
-  const int i = std::clamp(ratioIndex, 0, 4);
-  const FetRatioRow& row = kFetRatios[i];
-  const double y = Knee(levelDb - row.thresholdDb, row.kneeDb, row.kneeScale);
-  if (i == 4)
-    return 8.0 * (y - 2.0 * LnOnePlus(y / 2.0)) + 11.0 * y;
-  return (row.ratio - 1.0) * y;
+  return curves::FetGainComputerDb(levelDb, ratioIndex);
 }
 
 double FetCurveGainReductionDb(double inputLevelDb, const FetParams& p)
@@ -111,8 +50,5 @@ double FetCurveGainReductionDb(double inputLevelDb, const FetParams& p)
 
 double VcaCurveGainReductionDb(double levelDb, const VcaParams& p)
 {
-  const VcaRatioRow& row = kVcaRatios[std::clamp(p.ratio, 0, 2)];
-  const double threshold = std::clamp(p.thresholdDb, -60.0, 0.0) + row.thresholdOffsetDb;
-  const double y = Knee(levelDb - threshold, row.kneeDb, row.kneeScale);
-  return std::clamp(row.slope * y, 0.0, 60.0);
+  return curves::VcaGainReductionDb(levelDb, p);
 }

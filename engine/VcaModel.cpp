@@ -1,8 +1,9 @@
 #include "engine/VcaModel.h"
 
+#include "engine/CpuFeatures.h"
 #include "engine/DspMath.h"
 #include "engine/OutputMix.h"
-#include "engine/StaticCurves.h"
+#include "engine/StaticCurveKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,7 @@ inline double Smooth(double state, double target, double coeff)
 void VcaModel::Prepare(double sampleRate)
 {
   mSampleRate = sampleRate;
+  mUseFma = dsp::HasAvx2AndFma();
   mGainSmoothCoeff = dsp::OnePoleCoeff(0.020, sampleRate);
   mSwitchSmoothCoeff = dsp::OnePoleCoeff(0.010, sampleRate);
   mPeakDecayCoeff = dsp::OnePoleCoeff(0.012, sampleRate);
@@ -71,9 +73,11 @@ void VcaModel::ProcessSampleFromInput(double inL, double inR, bool stereo, doubl
   ProcessSample(inL, inR, stereo, inL, inR, stereo, true, outL, outR);
 }
 
-void VcaModel::ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
-                             bool linkDetector, bool detectorFollowsInputGain, double& outL,
-                             double& outR)
+[[gnu::always_inline]] inline void VcaModel::Step(double inL, double inR, bool stereo,
+                                                  double detL, double detR,
+                                                  bool linkDetector,
+                                                  bool detectorFollowsInputGain,
+                                                  double& outL, double& outR)
 {
   mInputGain = Smooth(mInputGain, mInputGainTarget, mGainSmoothCoeff);
   mOutputGain = Smooth(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
@@ -92,7 +96,7 @@ void VcaModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
   const double level = std::max(mEnvelopeL, mEnvelopeR);
 
   mLevelDb = dsp::GainToDb(std::max(level, 1e-12));
-  const double target = VcaCurveGainReductionDb(mLevelDb, mVcaParams);
+  const double target = curves::VcaGainReductionDb(mLevelDb, mVcaParams);
 
   const double memoryTarget = std::clamp(target * 0.125, 0.0, 1.0);
   mProgramme = Smooth(mProgramme, memoryTarget,
@@ -145,3 +149,38 @@ void VcaModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
   }
 }
 
+
+// The two builds of the per-sample code. Only rounding differs between them: the FMA build fuses
+// multiply-adds, which shortens the exp and log chains that bound this character's speed.
+struct VcaKernels
+{
+  static void Portable(VcaModel& m, double inL, double inR, bool stereo, double detL,
+                       double detR, bool link, bool follows, double& outL, double& outR)
+  {
+    m.Step(inL, inR, stereo, detL, detR, link, follows, outL, outR);
+  }
+
+  [[gnu::target("avx2,fma")]] static void Fma(VcaModel& m, double inL, double inR, bool stereo,
+                                              double detL, double detR, bool link, bool follows,
+                                              double& outL, double& outR)
+  {
+    m.Step(inL, inR, stereo, detL, detR, link, follows, outL, outR);
+  }
+};
+
+void VcaModel::UsePortableKernel()
+{
+  mUseFma = false;
+}
+
+void VcaModel::ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
+                              bool linkDetector, bool detectorFollowsInputGain, double& outL,
+                              double& outR)
+{
+  if (mUseFma)
+    VcaKernels::Fma(*this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, outL,
+                 outR);
+  else
+    VcaKernels::Portable(*this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain,
+                      outL, outR);
+}

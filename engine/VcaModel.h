@@ -12,6 +12,9 @@ public:
   void Prepare(double sampleRate);
   void SetParameters(const CleanParams& p, const VcaParams& vca);
   void Reset();
+  // The per-sample code runs an AVX2 and FMA build where the processor has them (chosen in
+  // Prepare); this keeps the portable build (tests compare both, benchmarks measure both).
+  void UsePortableKernel();
   void ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
                      bool linkDetector, bool detectorFollowsInputGain, double& outL, double& outR);
   // The same with the input pair as detector, linked when stereo, following the input gain.
@@ -45,6 +48,13 @@ public:
   double mReleaseMs = 300.0;
 
 private:
+  friend struct VcaKernels;
+
+  // The body of ProcessSample, inlined into both builds.
+  void Step(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
+            bool detectorFollowsInputGain, double& outL, double& outR);
+
+  bool mUseFma = false;
 
   double mAutoReleaseMsCached = -1.0;
   double mAutoReleaseCoeffCached = 0.0;
