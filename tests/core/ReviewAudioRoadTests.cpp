@@ -524,6 +524,22 @@ const RoadCase kRoadCases[] = {
      if (b == 40) p.Reset(); // with the external source on: no fade-in of the source afterwards
      if (b == 42) p.Listen(true);
    }},
+  // A new cutoff while the filter is off glides unheard; switched on later, the filter must be
+  // exactly where running it on every frame would have left it.
+  {"FilterRetunedWhileOff", 48000.0, {2, 2},
+   [](int b, Pair& p) {
+     if (b == 2) p.Listen(true);
+     if (b == 6) p.Set(kSidechainHpfFreq, 450.0);
+     if (b == 7) p.Set(kSidechainHpf, 1.0);
+     if (b == 16) p.Set(kSidechainHpf, 0.0);
+     if (b == 18) p.Set(kSidechainHpfFreq, 25.0);
+     if (b == 19) p.Set(kExternalSidechain, 1.0);
+     if (b == 27) p.Set(kSidechainHpfFreq, 180.0);
+     if (b == 28) p.Set(kSidechainHpf, 1.0);
+     if (b == 36) p.Listen(false);
+     if (b == 44) p.Set(kSidechainHpf, 0.0);
+     if (b == 52) p.Set(kSidechainHpf, 1.0);
+   }},
   // Below 100 Hz every sample is a display tick and a waveform point, and one block can outlast
   // a second.
   {"VeryLowRate", 50.0, {2, 2},
