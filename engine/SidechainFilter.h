@@ -2,6 +2,8 @@
 
 #include <emmintrin.h>
 
+#include <initializer_list>
+
 // High-pass filter in front of the detector (20..500 Hz): four channels (main left, main right,
 // side-chain left, side-chain right) share one cutoff, so either pair can feed the detector and
 // the listen signal without warm-up. All four run on every frame, whether the filter is on or
@@ -55,8 +57,8 @@ public:
   // the states move (the output would be the input itself). Same states as Process.
   inline void AdvanceIdle(double mainL, double mainR, double scL, double scR);
 
-  // n frames of Process with the detector pair written to detectorL/R, the same arithmetic
-  // frame by frame, with the states held in registers throughout. Side-chain pointers may be null
+  // n frames of Process with the detector pair written to detectorL/R: the same results to the
+  // last bit, with the states held in registers throughout. Side-chain pointers may be null
   // (silence).
   inline void ProcessRun(const double* mainL, const double* mainR, const double* scL, const double* scR,
                          bool external, int n, double* detectorL, double* detectorR);
@@ -222,18 +224,77 @@ inline void SidechainFilter::ProcessRun(const double* mainL, const double* mainR
   // A local copy whose address never escapes, so that nothing of it is stored per frame.
   SidechainFilter f = *this;
   Lanes lanes = f.LoadLanes();
-  for (int i = 0; i < n; ++i)
-  {
-    f.StepFade();
-    const __m128d x[2] = {_mm_set_pd(mainR[i], mainL[i]),
-                          _mm_set_pd(scR ? scR[i] : 0.0, scL ? scL[i] : 0.0)};
-    __m128d y[2];
-    f.StepStates(x, lanes, y);
-    __m128d out[2];
-    f.Blend(x, y, out);
+  const auto input = [&](int i, __m128d (&x)[2]) {
+    x[0] = _mm_set_pd(mainR[i], mainL[i]);
+    x[1] = _mm_set_pd(scR ? scR[i] : 0.0, scL ? scL[i] : 0.0);
+  };
+  const auto write = [&](int i, const __m128d (&out)[2]) {
     const __m128d detector = external ? out[1] : out[0];
     detectorL[i] = _mm_cvtsd_f64(detector);
     detectorR[i] = _mm_cvtsd_f64(_mm_unpackhi_pd(detector, detector));
+  };
+
+  // First without the clearing and flushing masks, which lengthen the chain from one frame's
+  // states to the next: they change nothing unless a state leaves the finite range or falls
+  // below the flush level without being 0. Both are watched off the chain; if either happened,
+  // the run starts again from the saved filter with the masks, frame by frame.
+  const __m128d signMask = _mm_set1_pd(-0.0);
+  const __m128d flushBelow = _mm_set1_pd(1e-25);
+  const __m128d largest = _mm_set1_pd(1.7976931348623157e308);
+  const __m128d zero = _mm_setzero_pd();
+  __m128d event = zero;
+  for (int i = 0; i < n; ++i)
+  {
+    f.StepFade();
+    f.mCoeff = f.mCoeff + (f.mTargetCoeff - f.mCoeff) * f.mFadeStep;
+    if (f.mCoeff != f.mTermsCoeff)
+      f.UpdateTerms();
+    const __m128d bandGain = _mm_set1_pd(f.mBandGain);
+    const __m128d stateGain = _mm_set1_pd(f.mStateGain);
+    const __m128d coeff = _mm_set1_pd(f.mCoeff);
+    const __m128d twiceCoeff = _mm_set1_pd(f.mTwiceCoeff);
+    const __m128d damping = _mm_set1_pd(1.4142135623730950488);
+    __m128d x[2];
+    input(i, x);
+    __m128d y[2];
+    for (int pair = 0; pair < 2; ++pair)
+    {
+      const __m128d s1 = lanes.s1[pair];
+      const __m128d s2 = lanes.s2[pair];
+      const __m128d bp = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(bandGain, x[pair]), _mm_mul_pd(stateGain, s1)),
+                                    _mm_mul_pd(bandGain, s2));
+      const __m128d n1 = _mm_sub_pd(_mm_add_pd(bp, bp), s1);
+      const __m128d n2 = _mm_add_pd(s2, _mm_mul_pd(twiceCoeff, bp));
+      const __m128d lp = _mm_add_pd(s2, _mm_mul_pd(coeff, bp));
+      y[pair] = _mm_sub_pd(_mm_sub_pd(x[pair], _mm_mul_pd(damping, bp)), lp);
+      for (const __m128d state : {n1, n2})
+      {
+        const __m128d m = _mm_andnot_pd(signMask, state);
+        const __m128d tiny = _mm_and_pd(_mm_cmplt_pd(m, flushBelow), _mm_cmpneq_pd(m, zero));
+        event = _mm_or_pd(event, _mm_or_pd(tiny, _mm_cmpnle_pd(m, largest)));
+      }
+      lanes.s1[pair] = n1;
+      lanes.s2[pair] = n2;
+    }
+    __m128d out[2];
+    f.Blend(x, y, out);
+    write(i, out);
+  }
+  if (_mm_movemask_pd(event) != 0)
+  {
+    f = *this;
+    lanes = f.LoadLanes();
+    for (int i = 0; i < n; ++i)
+    {
+      f.StepFade();
+      __m128d x[2];
+      input(i, x);
+      __m128d y[2];
+      f.StepStates(x, lanes, y);
+      __m128d out[2];
+      f.Blend(x, y, out);
+      write(i, out);
+    }
   }
   f.StoreLanes(lanes);
   *this = f;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace
 {
@@ -269,4 +272,54 @@ TEST(SidechainFilter, AgreesWithThePlainPerChannelForm)
     ASSERT_EQ(l, blended[n % 2 == 0 ? 2 : 0]);
     ASSERT_EQ(r, blended[n % 2 == 0 ? 3 : 1]);
   }
+}
+
+TEST(SidechainFilter, RunOfFramesGivesProcessResultsToTheLastBit)
+{
+  // Switching on (the fade), a cutoff glide, bad samples on single channels, and a decay into the
+  // flush: every case where the run must fall back to the masked path, and the plain case.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const int frames = 6000;
+  std::vector<double> in[4];
+  for (int c = 0; c < 4; ++c)
+    for (int n = 0; n < frames; ++n)
+      in[c].push_back(n < 4000 ? (0.2 + 0.2 * c) * std::sin(n * (0.01 + 0.02 * c)) : 0.0);
+  in[0][1000] = nan;
+  in[3][2500] = inf;
+  in[1][3000] = 1e308;
+
+  SidechainFilter run;
+  run.Reset(kFs);
+  run.mEnabled = true;
+  run.mTargetCoeff = run.CoeffForFrequency(300.0);
+  SidechainFilter frameByFrame = run;
+  for (const bool external : {false, true})
+  {
+    for (int start = 0; start < frames; start += 256)
+    {
+      const int n = std::min(256, frames - start);
+      double runL[256];
+      double runR[256];
+      run.ProcessRun(in[0].data() + start, in[1].data() + start, in[2].data() + start, in[3].data() + start,
+                     external, n, runL, runR);
+      for (int i = 0; i < n; ++i)
+      {
+        const int k = start + i;
+        double l;
+        double r;
+        frameByFrame.Process(in[0][k], in[1][k], in[2][k], in[3][k], external, l, r);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(runL[i]), std::bit_cast<std::uint64_t>(l)) << k;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(runR[i]), std::bit_cast<std::uint64_t>(r)) << k;
+      }
+      for (int c = 0; c < 4; ++c)
+      {
+        ASSERT_EQ(run.mChannels[c].s1, frameByFrame.mChannels[c].s1) << start;
+        ASSERT_EQ(run.mChannels[c].s2, frameByFrame.mChannels[c].s2) << start;
+      }
+      ASSERT_EQ(run.mCoeff, frameByFrame.mCoeff);
+      ASSERT_EQ(run.mFade, frameByFrame.mFade);
+    }
+  }
+  EXPECT_EQ(run.mChannels[0].s1, 0.0); // the silence at the end flushed everything
 }
