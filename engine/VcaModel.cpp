@@ -67,11 +67,6 @@ void VcaModel::Reset()
   mReleaseMs = 300.0;
 }
 
-void VcaModel::ProcessSampleFromInput(double inL, double inR, bool stereo, double& outL,
-                                      double& outR)
-{
-  ProcessSample(inL, inR, stereo, inL, inR, stereo, true, outL, outR);
-}
 
 [[gnu::always_inline]] inline void VcaModel::Step(double inL, double inR, bool stereo,
                                                   double detL, double detR,
@@ -166,6 +161,19 @@ struct VcaKernels
   {
     m.Step(inL, inR, stereo, detL, detR, link, follows, outL, outR);
   }
+
+  // The input pair as detector: the routing is known here, so its branches fold away.
+  static void PortableFromInput(VcaModel& m, double inL, double inR, bool stereo, double& outL,
+                                double& outR)
+  {
+    m.Step(inL, inR, stereo, inL, inR, stereo, true, outL, outR);
+  }
+
+  [[gnu::target("avx2,fma")]] static void FmaFromInput(VcaModel& m, double inL, double inR,
+                                                       bool stereo, double& outL, double& outR)
+  {
+    m.Step(inL, inR, stereo, inL, inR, stereo, true, outL, outR);
+  }
 };
 
 void VcaModel::UsePortableKernel()
@@ -183,4 +191,13 @@ void VcaModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
   else
     VcaKernels::Portable(*this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain,
                       outL, outR);
+}
+
+void VcaModel::ProcessSampleFromInput(double inL, double inR, bool stereo, double& outL,
+                                      double& outR)
+{
+  if (mUseFma)
+    VcaKernels::FmaFromInput(*this, inL, inR, stereo, outL, outR);
+  else
+    VcaKernels::PortableFromInput(*this, inL, inR, stereo, outL, outR);
 }

@@ -29,6 +29,7 @@ struct Routing
   bool stereo;
   bool link;
   bool follows;
+  bool fromInput; // VCA's own entry for the input pair as detector
 };
 
 // Runs the default build (FMA where the processor has it) against the portable build on the same
@@ -44,8 +45,17 @@ void ExpectBuildsAgree(Configure configure, const std::string& what)
   std::mt19937 random(7);
   double worst = 0.0;
   double worstReduction = 0.0;
-  const Routing routings[] = {{true, true, true}, {true, false, false}, {false, false, true}};
+  const Routing routings[] = {{true, true, true, false},
+                              {true, false, false, false},
+                              {false, false, true, false},
+                              {true, true, true, true}};
   for (const Routing& routing : routings)
+  {
+    constexpr bool kHasFromInput = requires(Model m, double d) {
+      m.ProcessSampleFromInput(d, d, true, d, d);
+    };
+    if (routing.fromInput && !kHasFromInput)
+      continue;
     for (int block = 0; block < 120; ++block)
     {
       configure(fma, block);
@@ -58,8 +68,20 @@ void ExpectBuildsAgree(Configure configure, const std::string& what)
         const double dl = 1.5 * r;
         const double dr = 0.5 * l;
         double aL, aR, bL, bR;
-        fma.ProcessSample(l, r, routing.stereo, dl, dr, routing.link, routing.follows, aL, aR);
-        portable.ProcessSample(l, r, routing.stereo, dl, dr, routing.link, routing.follows, bL, bR);
+        bool done = false;
+        if constexpr (kHasFromInput)
+          if (routing.fromInput)
+          {
+            fma.ProcessSampleFromInput(l, r, routing.stereo, aL, aR);
+            portable.ProcessSampleFromInput(l, r, routing.stereo, bL, bR);
+            done = true;
+          }
+        if (!done)
+        {
+          fma.ProcessSample(l, r, routing.stereo, dl, dr, routing.link, routing.follows, aL, aR);
+          portable.ProcessSample(l, r, routing.stereo, dl, dr, routing.link, routing.follows, bL,
+                                 bR);
+        }
         const double scale = std::max({std::fabs(l), std::fabs(r), 1e-3});
         worst = std::max({worst, std::fabs(aL - bL) / scale, std::fabs(aR - bR) / scale});
         worstReduction = std::max(worstReduction,
@@ -67,6 +89,7 @@ void ExpectBuildsAgree(Configure configure, const std::string& what)
                                     std::max(std::fabs(portable.mGainReductionDb), 1.0));
       }
     }
+  }
   EXPECT_LT(worst, 1e-12) << what;
   EXPECT_LT(worstReduction, 1e-12) << what;
 }
