@@ -98,6 +98,7 @@ inline double MeterSample(double x)
 
 // Frames per pass of the plain path: the engine pass records what the metering pass needs.
 constexpr int kPlainChunk = 256;
+constexpr double kSilence[kPlainChunk] = {};
 
 // The usual cases: the main input or the side-chain as the detector, nothing to fade, no
 // cross-fade, and the filter either idle or switched on. First the engine runs over the frames,
@@ -121,8 +122,8 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
     const int len = std::min(kPlainChunk, end - start);
     // The side-chain as the filter and the detector take it: a sample that is not finite becomes
     // 0; one connected channel feeds both sides.
-    const double* sideL = nullptr;
-    const double* sideR = nullptr;
+    const double* sideL = kSilence;
+    const double* sideR = kSilence;
     if (r.scL)
     {
       for (int i = 0; i < len; ++i)
@@ -138,7 +139,8 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
     if constexpr (kFiltered)
       idleRun.Skip(len);
     else // the idle filter's states move a whole grid chunk at a time
-      idleRun.FeedRange(filter, r.mainL + start, r.mainR + start, sideL, sideR, len);
+      idleRun.FeedRange(filter, r.mainL + start, r.mainR + start, r.scL ? sideL : nullptr, r.scR ? sideR : nullptr,
+                        len);
 
     // Locals, which the engine calls cannot be assumed to change, so nothing is read again per frame.
     const double* const chunkL = r.mainL + start;
@@ -154,14 +156,13 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
     if constexpr (kFiltered)
     {
       // The filter in a pass of its own, with no call inside, so its states stay in registers.
-      filter.ProcessRun(chunkL, chunkR, sideL, sideR, kExternal, len, filteredL, filteredR);
+      filter.ProcessRun(chunkL, chunkR, r.scL ? sideL : nullptr, r.scR ? sideR : nullptr, kExternal, len, filteredL,
+                        filteredR);
     }
     for (int i = 0; i < len; ++i)
     {
       const double inL = chunkL[i];
       const double inR = chunkR[i];
-      const double sl = sideL ? sideL[i] : 0.0;
-      const double sr = sideR ? sideR[i] : 0.0;
       double charL, charR;
       if constexpr (kFiltered)
       {
@@ -174,8 +175,7 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
       }
       else if constexpr (kExternal)
       {
-        engine.ProcessSampleWithDetector(inL, inR, stereo, sl, sr, externalLink, false, charL, charR);
-        detectors[i] = externalLink ? std::max(std::fabs(sl), std::fabs(sr)) : std::fabs(sl);
+        engine.ProcessSampleWithDetector(inL, inR, stereo, sideL[i], sideR[i], externalLink, false, charL, charR);
       }
       else
       {
@@ -188,6 +188,11 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
       reductions[i] = *steadyGr;
     }
 
+    if constexpr (kExternal && !kFiltered)
+    {
+      for (int i = 0; i < len; ++i)
+        detectors[i] = externalLink ? std::max(std::fabs(sideL[i]), std::fabs(sideR[i])) : std::fabs(sideL[i]);
+    }
     if constexpr (kDetectorPass)
     {
       // maxpd keeps the running value against NaN; an infinite magnitude, which the meters count
