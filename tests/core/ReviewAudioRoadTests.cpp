@@ -366,6 +366,14 @@ public:
         sc[0][static_cast<size_t>(k)] = duck * (0.8 * std::sin(twoPi * 55.0 * t) + 0.3 * std::sin(twoPi * 900.0 * t));
       if (sc.size() > 1 && !sc[1].empty())
         sc[1][static_cast<size_t>(k)] = duck * 0.6 * std::sin(twoPi * 75.0 * t + 2.0);
+      if (mSilent)
+      {
+        for (Buffer& b : main)
+          b[static_cast<size_t>(k)] = 0.0;
+        for (Buffer& b : sc)
+          if (!b.empty())
+            b[static_cast<size_t>(k)] = 0.0;
+      }
     }
     const auto got = mHarness.Process(main, sc, offline ? Steinberg::Vst::kOffline : Steinberg::Vst::kRealtime);
     std::vector<Buffer> expected(got.size(), Buffer(static_cast<size_t>(frames), 0.0));
@@ -379,6 +387,8 @@ public:
   }
 
   void SetSidechainConnected(int channel, bool on) { mScConnected[channel] = on; }
+  // Silence on every input from the next block on, until switched off again.
+  void Silence(bool on) { mSilent = on; }
 
 private:
   void CompareDisplays()
@@ -425,6 +435,7 @@ private:
   std::unique_ptr<ModelRoad> mModel;
   bool mHostBypass = false;
   bool mScConnected[2] = {true, true};
+  bool mSilent = false;
   long mT = 0;
   int mBlocks = 0;
 };
@@ -450,6 +461,7 @@ struct RoadCase
   AudioRoadLayout layout;
   // Run between blocks: block index, the pair.
   std::function<void(int, Pair&)> events;
+  int blocks = 60;
 };
 
 class ReviewAudioRoad : public ::testing::TestWithParam<RoadCase>
@@ -461,7 +473,7 @@ TEST_P(ReviewAudioRoad, MatchesTheFrameByFrameRoad)
   const RoadCase& c = GetParam();
   Pair pair(c.fs, c.layout);
   SetCompressing(pair);
-  for (int b = 0; b < 60; ++b)
+  for (int b = 0; b < c.blocks; ++b)
   {
     c.events(b, pair);
     pair.Block(kSizes[b % std::size(kSizes)]);
@@ -540,6 +552,28 @@ const RoadCase kRoadCases[] = {
      if (b == 44) p.Set(kSidechainHpf, 0.0);
      if (b == 52) p.Set(kSidechainHpf, 1.0);
    }},
+  // Silence lets every meter fall to rest: the host value and the meter snap to 0, the
+  // gain-reduction tracker returns to idle, the levels reach the floor; then the signal returns.
+  {"MonoSidechainAndSilence", 48000.0, {1, 1},
+   [](int b, Pair& p) {
+     if (b == 2) p.Set(kExternalSidechain, 1.0);
+     if (b == 10) p.Silence(true);
+     if (b == 170)
+     {
+       const TalvernQuorvel& plug = p.Plug();
+       EXPECT_EQ(plug.mHostGrDb.load(), 0.f);
+       EXPECT_EQ(plug.mGrMeterDb.load(), 0.f);
+       EXPECT_EQ(plug.mGrTracker.GetState(), RecentPeakTracker::kIdle);
+       EXPECT_EQ(plug.mDetectorPeakDb.load(), -120.f);
+       EXPECT_LT(plug.mInputPeakDb[0].load(), -90.f); // 63 dB a second
+       p.Silence(false);
+     }
+     if (b == 184) p.Set(kExternalSidechain, 0.0);
+     if (b == 185) p.Set(kSidechainHpf, 1.0);
+     if (b == 200) p.Silence(true);
+     if (b == 215) p.Silence(false);
+   },
+   240},
   // Below 100 Hz every sample is a display tick and a waveform point, and one block can outlast
   // a second.
   {"VeryLowRate", 50.0, {2, 2},
