@@ -569,3 +569,50 @@ TEST(CharacterModels, VcaFollowsItsWrittenOutAlgorithm)
       },
       "VCA at " + std::to_string(fs));
 }
+
+TEST(CharacterModels, FetAttackFollowsTheRateOfTheLatestPrepare)
+{
+  // Settings handed over at one rate, then a sample-rate reset: the attack step is the new rate's.
+  CleanParams common;
+  FetParams fet;
+  fet.attackUs = 20.0;
+  fet.ratio = 0;
+  FetModel model;
+  RefFet ref;
+  model.Prepare(48000.0);
+  model.SetParameters(common, fet);
+  model.Prepare(96000.0);
+  ref.Prepare(96000.0);
+  ref.Set(common, fet);
+  double worst = 0.0;
+  for (int n = 0; n < 400; ++n)
+  {
+    const double x = 0.9 * std::sin(2 * kPi * 440.0 * n / 96000.0);
+    double aL, aR, bL, bR;
+    model.ProcessSample(x, x, true, x, x, true, true, aL, aR);
+    ref.Process(x, x, true, x, x, true, true, bL, bR);
+    worst = std::max(worst, std::fabs(model.mGainReductionDb - ref.gr));
+  }
+  EXPECT_LT(worst, 1e-8);
+}
+
+TEST(CharacterModels, NotANumberThresholdTakesTheLowEndOfTheVcaCurve)
+{
+  VcaParams p;
+  p.thresholdDb = std::numeric_limits<double>::quiet_NaN();
+  VcaParams low = p;
+  low.thresholdDb = -60.0;
+  for (int ratio = 0; ratio < 3; ++ratio)
+  {
+    p.ratio = low.ratio = ratio;
+    EXPECT_EQ(VcaCurveGainReductionDb(-20.0, p), VcaCurveGainReductionDb(-20.0, low)) << ratio;
+  }
+  // The model keeps a finite gain reduction and output.
+  VcaModel model;
+  model.Prepare(48000.0);
+  model.SetParameters(CleanParams{}, p);
+  double l = 0.0, r = 0.0;
+  for (int n = 0; n < 480; ++n)
+    model.ProcessSampleFromInput(0.5, 0.5, true, l, r);
+  EXPECT_TRUE(std::isfinite(model.mGainReductionDb) && std::isfinite(l) && std::isfinite(r));
+}
