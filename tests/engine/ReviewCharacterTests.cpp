@@ -473,12 +473,20 @@ void CompareWithReference(double fs, const Configure& configure, const std::stri
 {
   constexpr int kFrames = 60000;
   const Material material(kFrames);
+  for (const bool portable : {false, true})
   for (const Routing& route : kRoutings)
   {
     Model model;
     Ref ref;
     model.Prepare(fs);
     ref.Prepare(fs);
+    if (portable)
+    {
+      model.UsePortableKernel();
+      for (SaturationStage& stage : model.mStages)
+        stage.UseBaselineKernel();
+    }
+    const std::string where = label + ", " + route.name + (portable ? ", portable" : "");
     double worstOut = 0.0;
     double worstGr = 0.0;
     double worstRelease = 0.0;
@@ -504,12 +512,12 @@ void CompareWithReference(double fs, const Configure& configure, const std::stri
         worstRelease = std::max(worstRelease, std::fabs(model.mReleaseSeconds - ref.releaseSeconds) * 1000.0);
       else
         worstRelease = std::max(worstRelease, std::fabs(model.mReleaseMs - ref.releaseMs));
-      ASSERT_NEAR(model.mLevelDb, ref.levelDb, 1e-7) << label << ", " << route.name << ", frame " << n;
-      ASSERT_NEAR(model.mInputGain, ref.gi, 1e-12) << label << ", " << route.name << ", frame " << n;
+      ASSERT_NEAR(model.mLevelDb, ref.levelDb, 1e-7) << where << ", frame " << n;
+      ASSERT_NEAR(model.mInputGain, ref.gi, 1e-12) << where << ", frame " << n;
     }
-    EXPECT_LT(worstOut, 1e-9) << label << ", " << route.name;
-    EXPECT_LT(worstGr, 1e-8) << label << ", " << route.name;
-    EXPECT_LT(worstRelease, 1e-7) << label << ", " << route.name;
+    EXPECT_LT(worstOut, 1e-9) << where;
+    EXPECT_LT(worstGr, 1e-8) << where;
+    EXPECT_LT(worstRelease, 1e-7) << where;
   }
 }
 } // namespace
