@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -15,6 +16,8 @@ constexpr double kLoopRatio[5] = {12.0, 4.0, 8.0, 20.0, 20.0};
 
 // Silence must not leave any state subnormal.
 constexpr double kFlush = 1e-18;
+constexpr double kFlushDb = -360.0; // kFlush in decibels
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 inline double Smooth(double state, double target, double coeff)
 {
@@ -29,6 +32,7 @@ void FetModel::Prepare(double sampleRate)
   mGainSmoothCoeff = dsp::OnePoleCoeff(0.020, sampleRate);
   mSwitchSmoothCoeff = dsp::OnePoleCoeff(0.010, sampleRate);
   mPeakDecayCoeff = dsp::OnePoleCoeff(0.003, sampleRate);
+  mPeakDecayDb = dsp::GainToDb(mPeakDecayCoeff);
   mProgrammeRiseCoeff = dsp::OnePoleCoeff(0.250, sampleRate);
   mProgrammeFallCoeff = dsp::OnePoleCoeff(0.800, sampleRate);
   for (SaturationStage& stage : mStages)
@@ -79,7 +83,8 @@ void FetModel::Reset()
   mBypass = 0.0;
   mDelta = 0.0;
   mGain = 1.0;
-  mInverseGain = 1.0;
+  mEnvelopeDb = -kInfinity;
+  mDriveCached = -1.0;
 }
 
 [[gnu::always_inline]] inline void FetModel::Step(double inL, double inR, bool stereo,
@@ -100,11 +105,22 @@ void FetModel::Reset()
   const double level = linkDetector ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);
 
   // Feedback detector: peak hold (3 ms decay) of the driven signal after the previous sample's
-  // gain, which mGain still holds.
-  mEnvelope = dsp::FlushBelow(std::max(mEnvelope * mPeakDecayCoeff, mGain * mDrive * level), kFlush);
+  // gain. It is held in decibels, where the previous gain is its reduction, so the loop from one
+  // reduction to the next is additions and the curve: no log or exp on it. A level below
+  // -240 dB counts as silence (the curve gives no reduction long before that).
+  mLevelDb = dsp::GainToDb(std::max(level, 1e-12));
+  if (mDrive != mDriveCached)
+  {
+    mDriveCached = mDrive;
+    mDriveDb = dsp::GainToDb(mDrive);
+  }
+  const double drivenDb = level >= 1e-12 ? mLevelDb + mDriveDb - mGainReductionDb : -kInfinity;
+  double envelopeDb = std::max(mEnvelopeDb + mPeakDecayDb, drivenDb);
+  if (envelopeDb < kFlushDb)
+    envelopeDb = -kInfinity;
   const int ratio = mFetParams.ratio;
   const double computed =
-    std::clamp(curves::FetGainComputerDb(dsp::GainToDb(std::max(mEnvelope, 1e-12)), ratio), 0.0, 120.0);
+    std::clamp(curves::FetGainComputerDb(std::max(envelopeDb, -240.0), ratio), 0.0, 120.0);
 
   const double memoryTarget = std::clamp(mGainReductionDb * (1.0 / 12.0), 0.0, 1.0);
   mProgramme = Smooth(mProgramme, memoryTarget,
@@ -134,14 +150,12 @@ void FetModel::Reset()
   if (reduction != mGainReductionDb)
   {
     mGain = dsp::DbToGain(-reduction);
-    // The held peak follows the change of gain at once: times 10^((old - new) / 20). The
-    // reciprocal of the old gain was worked out a sample early, off this loop's path.
-    mEnvelope *= mGain * mInverseGain;
-    mInverseGain = 1.0 / mGain;
+    // The held peak follows the change of gain at once.
+    envelopeDb += mGainReductionDb - reduction;
     mGainReductionDb = reduction;
   }
-
-  mLevelDb = dsp::GainToDb(std::max(level, 1e-12));
+  mEnvelopeDb = envelopeDb;
+  mEnvelope = envelopeDb >= kFlushDb ? dsp::DbToGain(envelopeDb) : 0.0;
 
   mMakeupDb = Smooth(mMakeupDb, mMakeupDbTarget, mGainSmoothCoeff);
   mMix = Smooth(mMix, dsp::ClampSetting(mParams.mix, 0.0, 1.0), mSwitchSmoothCoeff);

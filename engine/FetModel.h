@@ -3,6 +3,8 @@
 #include "engine/CompressorParams.h"
 #include "engine/SaturationStage.h"
 
+#include <limits>
+
 // The FET character: a feedback compressor with fixed thresholds per ratio choice, a drive that
 // sets how hard the detector and the saturation are hit, microsecond attacks, a release that
 // lengthens with a programme memory, and the oversampled saturation (strongest voicing for "ALL").
@@ -63,7 +65,12 @@ private:
   double mAttackStep = 0.0;
   // 10^(-mGainReductionDb / 20), kept with the reduction it belongs to.
   double mGain = 1.0;
-  double mInverseGain = 1.0; // 1 / mGain
+  // The held peak in decibels (-infinity when it is 0) and the drive's decibels, cached on the
+  // drive; mEnvelope is the same peak as a gain.
+  double mEnvelopeDb = -std::numeric_limits<double>::infinity();
+  double mPeakDecayDb = 0.0;
+  double mDriveCached = -1.0;
+  double mDriveDb = 0.0;
   double mReleaseSecondsCached = -1.0;
   double mReleaseStepCached = 0.0;
   double mMakeupDbCached = 0.0;
