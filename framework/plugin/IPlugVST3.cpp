@@ -589,15 +589,17 @@ tresult PLUGIN_API IPlugVST3::process(ProcessData& data)
     const int nFrames = std::max(0, data.numSamples);
     if (nFrames == 0 || NOutChansConnected() == 0)
     {
-      // A parameter flush, or nothing to write to: the block processing still sees it (with no
-      // frames) so that it can settle what it reports, unless the host has bypassed us.
+      // A parameter flush, or nothing to write to: the block processing still sees it so that it
+      // can settle what it reports, unless the host has bypassed us. A block with frames keeps
+      // its (bounded) length, so that it is not mistaken for a flush; no output is connected.
       if (!GetBypassed())
       {
+        const int frames = std::min(nFrames, mBufferFrames);
         for (int c = 0; c < NInChannels(); ++c)
           mInputPointers[static_cast<size_t>(c)] = &mInputScratch[static_cast<size_t>(c) * mBufferFrames];
         for (int c = 0; c < NOutChannels(); ++c)
           mOutputPointers[static_cast<size_t>(c)] = &mOutputScratch[static_cast<size_t>(c) * mBufferFrames];
-        ProcessBlock(mInputPointers.data(), mOutputPointers.data(), 0);
+        ProcessBlock(mInputPointers.data(), mOutputPointers.data(), frames);
       }
       return kResultOk;
     }

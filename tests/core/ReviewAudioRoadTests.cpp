@@ -601,3 +601,45 @@ TEST(ReviewAudioRoadOffline, OfflineBlockHasNoListenSignalAtAll)
   EXPECT_FALSE(pair.Plug().mSidechainListen.load());
 }
 } // namespace
+
+namespace
+{
+// A process call with frames whose output buffers the host left unconnected.
+Steinberg::tresult ProcessWithoutOutputs(TalvernQuorvel& plug, int frames)
+{
+  std::vector<double> in(static_cast<size_t>(frames), 0.5);
+  double* inPtrs[2] = {in.data(), in.data()};
+  double* outPtrs[2] = {nullptr, nullptr};
+  Steinberg::Vst::AudioBusBuffers inBus = {};
+  inBus.numChannels = 2;
+  inBus.channelBuffers64 = inPtrs;
+  Steinberg::Vst::AudioBusBuffers outBus = {};
+  outBus.numChannels = 2;
+  outBus.channelBuffers64 = outPtrs;
+  Steinberg::Vst::ProcessData data = {};
+  data.processMode = Steinberg::Vst::kRealtime;
+  data.symbolicSampleSize = Steinberg::Vst::kSample64;
+  data.numSamples = frames;
+  data.numInputs = 1;
+  data.numOutputs = 1;
+  data.inputs = &inBus;
+  data.outputs = &outBus;
+  return plug.process(data);
+}
+} // namespace
+
+TEST(ReviewAudioRoadHostValue, BlockWithNoOutputChannelsClearsTheHostValue)
+{
+  // With no channel to write to there is no gain reduction to show: the host meter drops to 0,
+  // whereas an empty block with outputs keeps it.
+  AudioRoadHarness h;
+  h.Set(kThreshold, -30.0);
+  h.Set(kRatio, 8.0);
+  const Buffer tone = AudioRoadHarness::Sine(0.5, 440.0, 48000.0, 4800);
+  h.Process({tone, tone});
+  ASSERT_LT(h.HostGr(), -1.0);
+  h.Process({Buffer{}, Buffer{}});
+  ASSERT_LT(h.HostGr(), -1.0);
+  ProcessWithoutOutputs(h.Plug(), 256);
+  EXPECT_EQ(h.HostGr(), 0.0);
+}
