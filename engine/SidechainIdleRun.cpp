@@ -22,6 +22,14 @@ void SidechainIdleRun::Reset()
   mGridPosition = 0;
   mCount = 0;
   mIntact = true;
+  mSidechainSilent = true;
+}
+
+void SidechainIdleRun::EndSidechainSilence()
+{
+  std::fill(mPending[2], mPending[2] + mCount, 0.0);
+  std::fill(mPending[3], mPending[3] + mCount, 0.0);
+  mSidechainSilent = false;
 }
 
 void SidechainIdleRun::FeedRange(SidechainFilter& filter, const double* mainL, const double* mainR,
@@ -40,10 +48,15 @@ void SidechainIdleRun::FeedRange(SidechainFilter& filter, const double* mainL, c
       l[j] = mainL[done + j];
       r[j] = mainR[done + j];
     }
-    for (int j = 0; j < len; ++j)
+    if (mSidechainSilent && (scL || scR))
+      EndSidechainSilence();
+    if (!mSidechainSilent)
     {
-      sl[j] = scL ? finiteOrZero(scL[done + j]) : 0.0;
-      sr[j] = scR ? finiteOrZero(scR[done + j]) : 0.0;
+      for (int j = 0; j < len; ++j)
+      {
+        sl[j] = scL ? finiteOrZero(scL[done + j]) : 0.0;
+        sr[j] = scR ? finiteOrZero(scR[done + j]) : 0.0;
+      }
     }
     mCount += len;
     mGridPosition += len;
@@ -56,9 +69,11 @@ void SidechainIdleRun::FeedRange(SidechainFilter& filter, const double* mainL, c
 void SidechainIdleRun::CatchUp(SidechainFilter& filter)
 {
   for (int j = 0; j < mCount; ++j)
-    filter.AdvanceIdle(mPending[0][j], mPending[1][j], mPending[2][j], mPending[3][j]);
+    filter.AdvanceIdle(mPending[0][j], mPending[1][j], mSidechainSilent ? 0.0 : mPending[2][j],
+                       mSidechainSilent ? 0.0 : mPending[3][j]);
   mCount = 0;
   mIntact = mGridPosition == 0;
+  mSidechainSilent = true;
 }
 
 void SidechainIdleRun::Skip(int frames)
@@ -74,6 +89,7 @@ void SidechainIdleRun::CompleteChunk(SidechainFilter& filter)
   mCount = 0;
   mGridPosition = 0;
   mIntact = true;
+  mSidechainSilent = true;
 }
 
 void SidechainIdleRun::BuildTables(const SidechainFilter& filter)
@@ -127,7 +143,9 @@ bool SidechainIdleRun::StepChunk(SidechainFilter& filter)
   if (mTableCoeff != filter.mCoeff)
     BuildTables(filter);
 
-  // Eight weighted sums (four channels, two states) in one pass, two frames at a time.
+  // Eight weighted sums (four channels, two states) in one pass, two frames at a time; a silent
+  // side-chain adds nothing.
+  const int channels = mSidechainSilent ? 2 : SidechainFilter::kNumChannels;
   __m128d acc[SidechainFilter::kNumChannels][2];
   for (auto& channel : acc)
     channel[0] = channel[1] = _mm_setzero_pd();
@@ -135,7 +153,7 @@ bool SidechainIdleRun::StepChunk(SidechainFilter& filter)
   {
     const __m128d v1 = _mm_load_pd(mWeights[0] + j);
     const __m128d v2 = _mm_load_pd(mWeights[1] + j);
-    for (int c = 0; c < SidechainFilter::kNumChannels; ++c)
+    for (int c = 0; c < channels; ++c)
     {
       const __m128d x = _mm_load_pd(mPending[c] + j);
       acc[c][0] = _mm_add_pd(acc[c][0], _mm_mul_pd(v1, x));

@@ -27,8 +27,13 @@ public:
   {
     mPending[0][mCount] = mainL;
     mPending[1][mCount] = mainR;
-    mPending[2][mCount] = scL;
-    mPending[3][mCount] = scR;
+    if (mSidechainSilent && (scL != 0.0 || scR != 0.0))
+      EndSidechainSilence();
+    if (!mSidechainSilent)
+    {
+      mPending[2][mCount] = scL;
+      mPending[3][mCount] = scR;
+    }
     ++mCount;
     if (++mGridPosition == kChunk)
       CompleteChunk(filter);
@@ -50,6 +55,8 @@ public:
 
 private:
   void CompleteChunk(SidechainFilter& filter);
+  // The pending side-chain frames so far were silence and not stored: store them as zeros.
+  void EndSidechainSilence();
   // The one-step path over a full chunk; false (states untouched) where only the frame-by-frame
   // path is right: cutoff gliding, a sample not finite, or a state so small that the per-frame
   // flush must decide.
@@ -59,6 +66,9 @@ private:
   int mGridPosition = 0; // frames of the current grid chunk so far
   int mCount = 0;        // of them pending here
   bool mIntact = true;   // every frame of the current chunk came through Feed
+  // The pending side-chain frames are all silence and not stored (no side-chain connected):
+  // neither copied nor weighted.
+  bool mSidechainSilent = true;
 
   alignas(16) double mPending[SidechainFilter::kNumChannels][kChunk] = {};
 

@@ -213,3 +213,38 @@ TEST(SidechainIdleRun, SilenceAtRestStaysExactlyZero)
     EXPECT_EQ(c.s2, 0.0);
   }
 }
+
+TEST(SidechainIdleRun, MissingSidechainIsExactlySilence)
+{
+  // No side-chain for a while, then one connected in mid-chunk, then gone again, through FeedRange
+  // and Feed: the same states, to the last bit, as feeding zeros all along.
+  const size_t frames = 2000;
+  const Inputs in(frames);
+  const std::vector<double> zeros(frames, 0.0);
+  auto withNull = std::make_unique<Rig>();
+  auto withZeros = std::make_unique<Rig>();
+  withNull->filter = withZeros->filter = IdleAt(80.0);
+  for (int c = 2; c < 4; ++c)
+    withNull->filter.mChannels[c] = withZeros->filter.mChannels[c] = {0.25, -0.5};
+  auto feed = [&](size_t from, size_t to, bool connected) {
+    const double* scL = connected ? in.At(2, from) : nullptr;
+    const double* scR = connected ? in.At(3, from) : nullptr;
+    const int n = static_cast<int>(to - from);
+    withNull->run.FeedRange(withNull->filter, in.At(0, from), in.At(1, from), scL, scR, n);
+    withZeros->run.FeedRange(withZeros->filter, in.At(0, from), in.At(1, from), connected ? scL : zeros.data(),
+                             connected ? scR : zeros.data(), n);
+  };
+  feed(0, 600, false);
+  feed(600, 700, true);
+  feed(700, 1500, false);
+  for (size_t n = 1500; n < frames; ++n)
+  {
+    withNull->run.Feed(withNull->filter, in.channel[0][n], in.channel[1][n], 0.0, 0.0);
+    withZeros->run.Feed(withZeros->filter, in.channel[0][n], in.channel[1][n], 0.0, 0.0);
+  }
+  ExpectSameStates(withNull->filter, withZeros->filter, "after the chunks");
+  withNull->run.CatchUp(withNull->filter);
+  withZeros->run.CatchUp(withZeros->filter);
+  ExpectSameStates(withNull->filter, withZeros->filter, "caught up");
+  EXPECT_NE(withNull->filter.mChannels[2].s1, 0.0);
+}
