@@ -3,6 +3,7 @@
 #include "engine/CpuFeatures.h"
 #include "engine/DspMath.h"
 #include "engine/OutputMix.h"
+#include "engine/SaturationKernels.h"
 #include "engine/StaticCurveKernels.h"
 
 #include <algorithm>
@@ -18,6 +19,18 @@ constexpr double kLoopRatio[5] = {12.0, 4.0, 8.0, 20.0, 20.0};
 constexpr double kFlush = 1e-18;
 constexpr double kFlushDb = -360.0; // kFlush in decibels
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+template <bool kFma>
+inline void Pair(SaturationStage& left, SaturationStage& right, double xL, double xR, double gain,
+                 double makeup, double gainReductionDb, const SaturationVoicing& v, double& outL,
+                 double& outR)
+{
+  if constexpr (kFma)
+    SaturationKernels::PairForAvx2Callers(left, right, xL, xR, gain, makeup, gainReductionDb, v,
+                                          outL, outR);
+  else
+    SaturationStage::ProcessPair(left, right, xL, xR, gain, makeup, gainReductionDb, v, outL, outR);
+}
 
 inline double Smooth(double state, double target, double coeff)
 {
@@ -87,6 +100,7 @@ void FetModel::Reset()
   mDriveCached = -1.0;
 }
 
+template <bool kFma>
 [[gnu::always_inline]] inline void FetModel::Step(double inL, double inR, bool stereo,
                                                   double detL, double detR,
                                                   bool linkDetector,
@@ -178,7 +192,7 @@ void FetModel::Reset()
   {
     double sL;
     double sR;
-    SaturationStage::ProcessPair(mStages[0], mStages[1], xL, mDrive * (mInputGain * inR), mGain, m,
+    Pair<kFma>(mStages[0], mStages[1], xL, mDrive * (mInputGain * inR), mGain, m,
                                  mGainReductionDb, voicing, sL, sR);
     outL = mix.Apply(inL, sL);
     outR = mix.Apply(inR, sR);
@@ -198,14 +212,14 @@ struct FetKernels
   static void Portable(FetModel& m, double inL, double inR, bool stereo, double detL,
                        double detR, bool link, bool follows, double& outL, double& outR)
   {
-    m.Step(inL, inR, stereo, detL, detR, link, follows, outL, outR);
+    m.template Step<false>(inL, inR, stereo, detL, detR, link, follows, outL, outR);
   }
 
   [[gnu::target("avx2,fma")]] static void Fma(FetModel& m, double inL, double inR, bool stereo,
                                               double detL, double detR, bool link, bool follows,
                                               double& outL, double& outR)
   {
-    m.Step(inL, inR, stereo, detL, detR, link, follows, outL, outR);
+    m.template Step<true>(inL, inR, stereo, detL, detR, link, follows, outL, outR);
   }
 };
 

@@ -3,6 +3,7 @@
 #include "engine/CpuFeatures.h"
 #include "engine/DspMath.h"
 #include "engine/OutputMix.h"
+#include "engine/SaturationKernels.h"
 #include "engine/StaticCurveKernels.h"
 
 #include <algorithm>
@@ -11,6 +12,18 @@
 namespace
 {
 constexpr double kFlush = 1e-18;
+
+template <bool kFma>
+inline void Pair(SaturationStage& left, SaturationStage& right, double xL, double xR, double gain,
+                 double makeup, double gainReductionDb, const SaturationVoicing& v, double& outL,
+                 double& outR)
+{
+  if constexpr (kFma)
+    SaturationKernels::PairForAvx2Callers(left, right, xL, xR, gain, makeup, gainReductionDb, v,
+                                          outL, outR);
+  else
+    SaturationStage::ProcessPair(left, right, xL, xR, gain, makeup, gainReductionDb, v, outL, outR);
+}
 
 inline double Smooth(double state, double target, double coeff)
 {
@@ -64,6 +77,7 @@ void OptoModel::Reset()
   mDelta = 0.0;
 }
 
+template <bool kFma>
 [[gnu::always_inline]] inline void OptoModel::Step(double inL, double inR, bool stereo,
                                                    double detL, double detR,
                                                    bool linkDetector,
@@ -125,7 +139,7 @@ void OptoModel::Reset()
   {
     double sL;
     double sR;
-    SaturationStage::ProcessPair(mStages[0], mStages[1], xL, mInputGain * inR, g, m,
+    Pair<kFma>(mStages[0], mStages[1], xL, mInputGain * inR, g, m,
                                  mGainReductionDb, kVoicingOpto, sL, sR);
     outL = mix.Apply(inL, sL);
     outR = mix.Apply(inR, sR);
@@ -145,14 +159,14 @@ struct OptoKernels
   static void Portable(OptoModel& m, double inL, double inR, bool stereo, double detL,
                        double detR, bool link, bool follows, double& outL, double& outR)
   {
-    m.Step(inL, inR, stereo, detL, detR, link, follows, outL, outR);
+    m.template Step<false>(inL, inR, stereo, detL, detR, link, follows, outL, outR);
   }
 
   [[gnu::target("avx2,fma")]] static void Fma(OptoModel& m, double inL, double inR, bool stereo,
                                               double detL, double detR, bool link, bool follows,
                                               double& outL, double& outR)
   {
-    m.Step(inL, inR, stereo, detL, detR, link, follows, outL, outR);
+    m.template Step<true>(inL, inR, stereo, detL, detR, link, follows, outL, outR);
   }
 };
 

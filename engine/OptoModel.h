@@ -51,6 +51,7 @@ private:
   friend struct OptoKernels;
 
   // The body of ProcessSample, inlined into both builds.
+  template <bool kFma>
   void Step(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
             bool detectorFollowsInputGain, double& outL, double& outR);
 

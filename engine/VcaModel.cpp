@@ -3,6 +3,7 @@
 #include "engine/CpuFeatures.h"
 #include "engine/DspMath.h"
 #include "engine/OutputMix.h"
+#include "engine/SaturationKernels.h"
 #include "engine/StaticCurveKernels.h"
 
 #include <algorithm>
@@ -15,6 +16,18 @@ constexpr double kReleaseMs[4] = {100.0, 300.0, 600.0, 1200.0};
 
 // Silence must not leave any state subnormal.
 constexpr double kFlush = 1e-18;
+
+template <bool kFma>
+inline void Pair(SaturationStage& left, SaturationStage& right, double xL, double xR, double gain,
+                 double makeup, double gainReductionDb, const SaturationVoicing& v, double& outL,
+                 double& outR)
+{
+  if constexpr (kFma)
+    SaturationKernels::PairForAvx2Callers(left, right, xL, xR, gain, makeup, gainReductionDb, v,
+                                          outL, outR);
+  else
+    SaturationStage::ProcessPair(left, right, xL, xR, gain, makeup, gainReductionDb, v, outL, outR);
+}
 
 inline double Smooth(double state, double target, double coeff)
 {
@@ -68,6 +81,7 @@ void VcaModel::Reset()
 }
 
 
+template <bool kFma>
 [[gnu::always_inline]] inline void VcaModel::Step(double inL, double inR, bool stereo,
                                                   double detL, double detR,
                                                   bool linkDetector,
@@ -132,7 +146,7 @@ void VcaModel::Reset()
   {
     double sL;
     double sR;
-    SaturationStage::ProcessPair(mStages[0], mStages[1], xL, mInputGain * inR, g, mMakeup,
+    Pair<kFma>(mStages[0], mStages[1], xL, mInputGain * inR, g, mMakeup,
                                  mGainReductionDb, kVoicingVca, sL, sR);
     outL = mix.Apply(inL, sL);
     outR = mix.Apply(inR, sR);
@@ -152,27 +166,27 @@ struct VcaKernels
   static void Portable(VcaModel& m, double inL, double inR, bool stereo, double detL,
                        double detR, bool link, bool follows, double& outL, double& outR)
   {
-    m.Step(inL, inR, stereo, detL, detR, link, follows, outL, outR);
+    m.template Step<false>(inL, inR, stereo, detL, detR, link, follows, outL, outR);
   }
 
   [[gnu::target("avx2,fma")]] static void Fma(VcaModel& m, double inL, double inR, bool stereo,
                                               double detL, double detR, bool link, bool follows,
                                               double& outL, double& outR)
   {
-    m.Step(inL, inR, stereo, detL, detR, link, follows, outL, outR);
+    m.template Step<true>(inL, inR, stereo, detL, detR, link, follows, outL, outR);
   }
 
   // The input pair as detector: the routing is known here, so its branches fold away.
   static void PortableFromInput(VcaModel& m, double inL, double inR, bool stereo, double& outL,
                                 double& outR)
   {
-    m.Step(inL, inR, stereo, inL, inR, stereo, true, outL, outR);
+    m.template Step<false>(inL, inR, stereo, inL, inR, stereo, true, outL, outR);
   }
 
   [[gnu::target("avx2,fma")]] static void FmaFromInput(VcaModel& m, double inL, double inR,
                                                        bool stereo, double& outL, double& outR)
   {
-    m.Step(inL, inR, stereo, inL, inR, stereo, true, outL, outR);
+    m.template Step<true>(inL, inR, stereo, inL, inR, stereo, true, outL, outR);
   }
 };
 

@@ -1,0 +1,258 @@
+#pragma once
+
+#include "engine/DspMath.h"
+#include "engine/SaturationFilters.h"
+#include "engine/SaturationStage.h"
+
+#include <cmath>
+#include <immintrin.h>
+
+// The kernels of SaturationStage, in a header so that callers compiled for AVX2 and FMA
+// themselves can take the pair kernel inline. Audio thread only.
+namespace saturation_detail
+{
+constexpr int kTaps = SaturationStage::kInterpolatorTaps;
+constexpr int kGroups = 17;
+constexpr double kInvReference = 1.0 / SaturationStage::kReferenceLevel;
+
+// The filters rearranged for the contiguous history runs. Interpolator: row i meets the i-th
+// oldest of the 13 inputs, one column per phase. Decimator: residual k samples back (at four
+// times the rate) meets c(k); the newest group (k = 3..0 in lanes 0..3) comes straight from the
+// registers, the 16 older groups from the ring, oldest first, lanes beyond k = 64 zero.
+struct KernelTables
+{
+  alignas(32) double interpolator[kTaps][4];
+  alignas(32) double newestGroup[4];
+  alignas(32) double olderGroups[kGroups - 1][4];
+};
+
+inline KernelTables BuildTables()
+{
+  {
+    const SaturationFilters& f = SaturationFilters::Get();
+    KernelTables t{};
+    for (int i = 0; i < kTaps; ++i)
+      for (int p = 0; p < 4; ++p)
+        t.interpolator[i][p] = f.interpolator[p][kTaps - 1 - i];
+    for (int l = 0; l < 4; ++l)
+      t.newestGroup[l] = f.decimator[3 - l];
+    for (int i = 0; i < kGroups - 1; ++i)
+      for (int l = 0; l < 4; ++l)
+      {
+        const int k = 4 * (kGroups - 1 - i) + 3 - l;
+        t.olderGroups[i][l] = k < SaturationStage::kResidualTaps ? f.decimator[k] : 0.0;
+      }
+    return t;
+  }
+}
+
+// Built while the library loads, so the kernels read them without a guard check every call.
+inline const KernelTables kTables = BuildTables();
+
+inline const KernelTables& Tables()
+{
+  return kTables;
+}
+
+// What the curve f(u; a, b) = u - a u^3 / (1 + 0.75 u^2) + b u^2 / (1 + 0.75 u^2) adds to u.
+inline double CurveDeviation(double u, double cubic, double square)
+{
+  const double q = u * u;
+  return q * (square - cubic * u) / (1.0 + 0.75 * q);
+}
+} // namespace saturation_detail
+
+namespace saturation_detail
+{
+inline double FirstCubic(double gainReductionDb, const SaturationVoicing& voicing)
+{
+  const double amount = dsp::Clamp(gainReductionDb * (1.0 / 6.0), 0.0, 1.5);
+  return voicing.cubic1Base + voicing.cubic1PerAmount * amount;
+}
+} // namespace saturation_detail
+
+inline double SaturationStage::FilterResidual(double y)
+{
+  mDcState = mDcCoeff * mDcState + (1.0 - mDcCoeff) * y;
+  if (std::fabs(mDcState) < 1e-18)
+    mDcState = 0.0;
+  double z = (1.0 - mSmoothCoeff) * (y - mDcState) + mSmoothCoeff * mSmoothState;
+  if (std::fabs(z) < 1e-18)
+    z = 0.0;
+  mSmoothState = z;
+  return z;
+}
+
+// The interpolator, both curves and the decimator of one base-rate sample, returning the
+// decimated residual. The residual r f(u2) - s gm (u1 = s / r, u2 = f(u1) gm) is formed from the
+// curves' deviations as r (gm d1 + d2), so the linear parts cancel exactly.
+struct SaturationKernels
+{
+  // Both stages run the AVX2 kernel (neither is held on the portable one).
+  static bool BothOnAvx2(const SaturationStage& left, const SaturationStage& right)
+  {
+    return left.mKernel == &Avx2 && right.mKernel == &Avx2;
+  }
+
+  static double BaselineResidual(SaturationStage& st, double x, double gm, double cubic1,
+                                 const SaturationVoicing& v)
+  {
+    const saturation_detail::KernelTables& t = saturation_detail::Tables();
+    const int w = st.mInputWrite;
+    st.mInputHistory[w] = x;
+    st.mInputHistory[w + saturation_detail::kTaps] = x;
+    st.mInputWrite = w == saturation_detail::kTaps - 1 ? 0 : w + 1;
+    const double* h = st.mInputHistory + w + 1; // oldest .. newest
+
+    double e[4];
+    for (int p = 0; p < 4; ++p)
+    {
+      double s = 0.0;
+      for (int i = 0; i < saturation_detail::kTaps; ++i)
+        s += t.interpolator[i][p] * h[i];
+      const double u1 = s * saturation_detail::kInvReference;
+      const double d1 = saturation_detail::CurveDeviation(u1, cubic1, v.square1);
+      const double u2 = (u1 + d1) * gm;
+      const double d2 = saturation_detail::CurveDeviation(u2, v.cubic2, v.square2);
+      e[p] = SaturationStage::kReferenceLevel * (gm * d1 + d2);
+    }
+
+    const int g = st.mResidualWrite;
+    double acc[4];
+    for (int l = 0; l < 4; ++l)
+      acc[l] = t.newestGroup[l] * e[l];
+    for (int i = 0; i < saturation_detail::kGroups - 1; ++i)
+      for (int l = 0; l < 4; ++l)
+        acc[l] += t.olderGroups[i][l] * st.mResidualHistory[g + 1 + i][l];
+    for (int l = 0; l < 4; ++l)
+      st.mResidualHistory[g][l] = st.mResidualHistory[g + saturation_detail::kGroups][l] = e[l];
+    st.mResidualWrite = g == saturation_detail::kGroups - 1 ? 0 : g + 1;
+    return (acc[0] + acc[1]) + (acc[2] + acc[3]);
+  }
+
+  // One channel's output: x * gain * makeup plus the filtered residual.
+  static double Baseline(SaturationStage& st, double x, double gain, double makeup, double cubic1,
+                         const SaturationVoicing& v)
+  {
+    const double y = BaselineResidual(st, x, gain * makeup, cubic1, v);
+    return x * gain * makeup + st.FilterResidual(y);
+  }
+
+  // The same in AVX2 and FMA: the four phases are one vector throughout.
+  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline double
+  Avx2Residual(SaturationStage& st, double x, double gm, double cubic1, const SaturationVoicing& v)
+  {
+    const saturation_detail::KernelTables& t = saturation_detail::Tables();
+    const int w = st.mInputWrite;
+    st.mInputHistory[w] = x;
+    st.mInputHistory[w + saturation_detail::kTaps] = x;
+    st.mInputWrite = w == saturation_detail::kTaps - 1 ? 0 : w + 1;
+    const double* h = st.mInputHistory + w + 1;
+
+    __m256d a = _mm256_mul_pd(_mm256_broadcast_sd(h), _mm256_load_pd(t.interpolator[0]));
+    __m256d b = _mm256_mul_pd(_mm256_broadcast_sd(h + 1), _mm256_load_pd(t.interpolator[1]));
+    for (int i = 2; i < saturation_detail::kTaps - 1; i += 2)
+    {
+      a = _mm256_fmadd_pd(_mm256_broadcast_sd(h + i), _mm256_load_pd(t.interpolator[i]), a);
+      b = _mm256_fmadd_pd(_mm256_broadcast_sd(h + i + 1), _mm256_load_pd(t.interpolator[i + 1]), b);
+    }
+    const __m256d s = _mm256_fmadd_pd(_mm256_broadcast_sd(h + saturation_detail::kTaps - 1),
+                                      _mm256_load_pd(t.interpolator[saturation_detail::kTaps - 1]), _mm256_add_pd(a, b));
+
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d threeQuarters = _mm256_set1_pd(0.75);
+    const __m256d gmv = _mm256_set1_pd(gm);
+    const __m256d u1 = _mm256_mul_pd(s, _mm256_set1_pd(saturation_detail::kInvReference));
+    const __m256d q1 = _mm256_mul_pd(u1, u1);
+    const __m256d n1 = _mm256_fnmadd_pd(_mm256_set1_pd(cubic1), u1, _mm256_set1_pd(v.square1));
+    const __m256d d1 = _mm256_div_pd(_mm256_mul_pd(q1, n1), _mm256_fmadd_pd(threeQuarters, q1, one));
+    const __m256d u2 = _mm256_mul_pd(_mm256_add_pd(u1, d1), gmv);
+    const __m256d q2 = _mm256_mul_pd(u2, u2);
+    const __m256d n2 = _mm256_fnmadd_pd(_mm256_set1_pd(v.cubic2), u2, _mm256_set1_pd(v.square2));
+    const __m256d d2 = _mm256_div_pd(_mm256_mul_pd(q2, n2), _mm256_fmadd_pd(threeQuarters, q2, one));
+    const __m256d e = _mm256_mul_pd(_mm256_set1_pd(SaturationStage::kReferenceLevel),
+                                    _mm256_fmadd_pd(gmv, d1, d2));
+
+    const int g = st.mResidualWrite;
+    const double(*older)[4] = st.mResidualHistory + g + 1;
+    __m256d acc0 = _mm256_mul_pd(e, _mm256_load_pd(t.newestGroup));
+    __m256d acc1 = _mm256_mul_pd(_mm256_load_pd(older[0]), _mm256_load_pd(t.olderGroups[0]));
+    __m256d acc2 = _mm256_mul_pd(_mm256_load_pd(older[1]), _mm256_load_pd(t.olderGroups[1]));
+    __m256d acc3 = _mm256_mul_pd(_mm256_load_pd(older[2]), _mm256_load_pd(t.olderGroups[2]));
+    for (int i = 3; i < saturation_detail::kGroups - 2; i += 4) // older groups 3..14
+    {
+      acc0 = _mm256_fmadd_pd(_mm256_load_pd(older[i]), _mm256_load_pd(t.olderGroups[i]), acc0);
+      acc1 = _mm256_fmadd_pd(_mm256_load_pd(older[i + 1]), _mm256_load_pd(t.olderGroups[i + 1]), acc1);
+      acc2 = _mm256_fmadd_pd(_mm256_load_pd(older[i + 2]), _mm256_load_pd(t.olderGroups[i + 2]), acc2);
+      acc3 = _mm256_fmadd_pd(_mm256_load_pd(older[i + 3]), _mm256_load_pd(t.olderGroups[i + 3]), acc3);
+    }
+    acc0 = _mm256_fmadd_pd(_mm256_load_pd(older[saturation_detail::kGroups - 2]),
+                           _mm256_load_pd(t.olderGroups[saturation_detail::kGroups - 2]), acc0);
+    _mm256_store_pd(st.mResidualHistory[g], e);
+    _mm256_store_pd(st.mResidualHistory[g + saturation_detail::kGroups], e);
+    st.mResidualWrite = g == saturation_detail::kGroups - 1 ? 0 : g + 1;
+
+    const __m256d sum4 = _mm256_add_pd(_mm256_add_pd(acc0, acc1), _mm256_add_pd(acc2, acc3));
+    const __m128d sum2 = _mm_add_pd(_mm256_castpd256_pd128(sum4), _mm256_extractf128_pd(sum4, 1));
+    return _mm_cvtsd_f64(_mm_add_sd(sum2, _mm_unpackhi_pd(sum2, sum2)));
+  }
+
+  // Its filters after it are compiled for the same processor (the compiler may fuse their
+  // multiply-adds), and so are the pair's: one channel gives the same either way.
+  [[gnu::target("avx2,fma")]] static double Avx2(SaturationStage& st, double x, double gain,
+                                                 double makeup, double cubic1,
+                                                 const SaturationVoicing& v)
+  {
+    const double y = Avx2Residual(st, x, gain * makeup, cubic1, v);
+    return x * gain * makeup + st.FilterResidual(y);
+  }
+
+  // Both channels in one call, the filters after them included: the two independent chains
+  // interleave, and the call, the settings and the tables are shared. Each channel's arithmetic
+  // is exactly the single-channel path's.
+  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline void Avx2Pair(SaturationStage& left, SaturationStage& right,
+                                                   double xL, double xR, double gain, double makeup,
+                                                   double cubic1, const SaturationVoicing& v,
+                                                   double& outL, double& outR)
+  {
+    const double gm = gain * makeup;
+    const double yL = Avx2Residual(left, xL, gm, cubic1, v);
+    const double yR = Avx2Residual(right, xR, gm, cubic1, v);
+    outL = xL * gain * makeup + left.FilterResidual(yL);
+    outR = xR * gain * makeup + right.FilterResidual(yR);
+  }
+
+  // The pair for callers built for AVX2 and FMA themselves, which take it inline: the same
+  // result as SaturationStage::ProcessPair, without its call and kernel choice.
+  [[gnu::target("avx2,fma")]] static void PairForAvx2Callers(
+    SaturationStage& left, SaturationStage& right, double xL, double xR, double gain,
+    double makeup, double gainReductionDb, const SaturationVoicing& v, double& outL, double& outR)
+  {
+    if (BothOnAvx2(left, right))
+      Avx2Pair(left, right, xL, xR, gain, makeup, saturation_detail::FirstCubic(gainReductionDb, v),
+               v, outL, outR);
+    else
+      SaturationStage::ProcessPair(left, right, xL, xR, gain, makeup, gainReductionDb, v, outL,
+                                   outR);
+  }
+
+  static void BaselinePair(SaturationStage& left, SaturationStage& right, double xL, double xR,
+                           double gain, double makeup, double cubic1, const SaturationVoicing& v,
+                           double& outL, double& outR)
+  {
+    outL = left.mKernel(left, xL, gain, makeup, cubic1, v);
+    outR = right.mKernel(right, xR, gain, makeup, cubic1, v);
+  }
+
+  static bool HasAvx2()
+  {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  }
+
+  static SaturationStage::Kernel Select(bool allowAvx2)
+  {
+    return allowAvx2 && HasAvx2() ? &Avx2 : &Baseline;
+  }
+};
+
