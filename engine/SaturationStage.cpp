@@ -7,6 +7,14 @@
 
 using namespace saturation_detail;
 
+namespace
+{
+// Chosen when the module loads, so the first stereo sample on the audio thread takes no
+// initialisation guard.
+const auto kPairKernel =
+  SaturationKernels::HasAvx2() ? &SaturationKernels::Avx2Pair : &SaturationKernels::BaselinePair;
+} // namespace
+
 SaturationStage::SaturationStage() : mKernel(SaturationKernels::Select(true)) {}
 
 void SaturationStage::UseBaselineKernel()
@@ -42,8 +50,6 @@ void SaturationStage::ProcessPair(SaturationStage& left, SaturationStage& right,
                                   double xR, double gain, double makeup, double gainReductionDb,
                                   const SaturationVoicing& voicing, double& outL, double& outR)
 {
-  static const PairKernel kPairKernel =
-    SaturationKernels::HasAvx2() ? &SaturationKernels::Avx2Pair : &SaturationKernels::BaselinePair;
   // A stage held on the portable kernel keeps it here too.
   const PairKernel kernel =
     left.mKernel == &SaturationKernels::Baseline || right.mKernel == &SaturationKernels::Baseline
