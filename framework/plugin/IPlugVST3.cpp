@@ -413,8 +413,10 @@ bool IPlugVST3::AllocateProcessBuffers(int maxFrames)
   {
     std::vector<double> inputs(static_cast<size_t>(frames) * static_cast<size_t>(NInChannels()), 0.0);
     std::vector<double> outputs(static_cast<size_t>(frames) * static_cast<size_t>(NOutChannels()), 0.0);
+    std::vector<double> silence(static_cast<size_t>(frames), 0.0);
     mInputScratch.swap(inputs);
     mOutputScratch.swap(outputs);
+    mSilence.swap(silence);
     mBufferFrames = frames;
     return true;
   }
@@ -499,7 +501,7 @@ void IPlugVST3::ProcessAudio(ProcessData& data, int nFrames)
   const int nIn = NInChannels();
   const int nOut = NOutChannels();
   const int mainIn = MaxMainInputs();
-  auto inputChannel = [&](int c) -> const Sample* {
+  auto inputChannel = [&](int c) -> Sample* {
     if (!IsInChannelConnected(c))
       return nullptr;
     return c < mainIn ? HostChannel<Sample>(data.inputs, data.numInputs, 0, c)
@@ -529,15 +531,24 @@ void IPlugVST3::ProcessAudio(ProcessData& data, int nFrames)
     for (int start = 0; start < nFrames; start += mBufferFrames)
     {
       const int frames = std::min(mBufferFrames, nFrames - start);
+      // 64-bit input goes to the block processing as the host gave it (it only reads its inputs and
+      // copes with in-place buffers); 32-bit input is widened into scratch. A missing channel reads
+      // the silent buffer, which nothing ever writes, so it needs no clearing per block.
       for (int c = 0; c < nIn; ++c)
       {
-        double* scratch = &mInputScratch[static_cast<size_t>(c) * static_cast<size_t>(mBufferFrames)];
-        const Sample* in = inputChannel(c);
+        Sample* in = inputChannel(c);
+        double* source = mSilence.data();
         if (in)
-          std::copy(in + start, in + start + frames, scratch);
-        else
-          std::fill(scratch, scratch + frames, 0.0);
-        mInputPointers[static_cast<size_t>(c)] = scratch;
+        {
+          if constexpr (std::is_same_v<Sample, double>)
+            source = in + start;
+          else
+          {
+            source = &mInputScratch[static_cast<size_t>(c) * static_cast<size_t>(mBufferFrames)];
+            std::copy(in + start, in + start + frames, source);
+          }
+        }
+        mInputPointers[static_cast<size_t>(c)] = source;
       }
       for (int c = 0; c < nOut; ++c)
       {
@@ -596,7 +607,7 @@ tresult PLUGIN_API IPlugVST3::process(ProcessData& data)
       {
         const int frames = std::min(nFrames, mBufferFrames);
         for (int c = 0; c < NInChannels(); ++c)
-          mInputPointers[static_cast<size_t>(c)] = &mInputScratch[static_cast<size_t>(c) * mBufferFrames];
+          mInputPointers[static_cast<size_t>(c)] = mSilence.data();
         for (int c = 0; c < NOutChannels(); ++c)
           mOutputPointers[static_cast<size_t>(c)] = &mOutputScratch[static_cast<size_t>(c) * mBufferFrames];
         ProcessBlock(mInputPointers.data(), mOutputPointers.data(), frames);

@@ -181,6 +181,8 @@ private:
   int mBufferFrames = 0;
   std::vector<double> mInputScratch;
   std::vector<double> mOutputScratch;
+  /** mBufferFrames zeros, read in place of any input channel the host did not connect. */
+  std::vector<double> mSilence;
   std::vector<double*> mInputPointers;
   std::vector<double*> mOutputPointers;
 };
