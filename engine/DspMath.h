@@ -52,6 +52,15 @@ inline double FlushBelow(double value, double magnitude)
   return std::fabs(value) < magnitude ? 0.0 : value;
 }
 
+// The characters' flush magnitude: silence must not leave any of their state subnormal.
+inline constexpr double kStateFlush = 1e-18;
+
+// SmoothAndFlush at the characters' flush magnitude.
+inline double SmoothState(double state, double target, double coeff)
+{
+  return SmoothAndFlush(state, target, coeff, kStateFlush);
+}
+
 // Rate guard shared by everything that takes a sample rate: 1000 Hz or less, and anything that is
 // not a finite number, counts as 48000.
 inline double UsableSampleRate(double sampleRate)

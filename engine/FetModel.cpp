@@ -15,27 +15,8 @@ namespace
 // Loop ratio per ratio choice: limits how far the gain reduction may move in one sample.
 constexpr double kLoopRatio[5] = {12.0, 4.0, 8.0, 20.0, 20.0};
 
-// Silence must not leave any state subnormal.
-constexpr double kFlush = 1e-18;
-constexpr double kFlushDb = -360.0; // kFlush in decibels
+constexpr double kFlushDb = -360.0; // dsp::kStateFlush in decibels
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-template <bool kFma>
-inline void Pair(SaturationStage& left, SaturationStage& right, double xL, double xR, double gain,
-                 double makeup, double gainReductionDb, const SaturationVoicing& v, double& outL,
-                 double& outR)
-{
-  if constexpr (kFma)
-    SaturationKernels::PairForAvx2Callers(left, right, xL, xR, gain, makeup, gainReductionDb, v,
-                                          outL, outR);
-  else
-    SaturationStage::ProcessPair(left, right, xL, xR, gain, makeup, gainReductionDb, v, outL, outR);
-}
-
-inline double Smooth(double state, double target, double coeff)
-{
-  return dsp::SmoothAndFlush(state, target, coeff, kFlush);
-}
 } // namespace
 
 void FetModel::Prepare(double sampleRate)
@@ -107,9 +88,9 @@ template <bool kFma>
                                                   bool detectorFollowsInputGain,
                                                   double& outL, double& outR)
 {
-  mInputGain = Smooth(mInputGain, mInputGainTarget, mGainSmoothCoeff);
-  mOutputGain = Smooth(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
-  mDrive = Smooth(mDrive, mDriveTarget, mGainSmoothCoeff);
+  mInputGain = dsp::SmoothState(mInputGain, mInputGainTarget, mGainSmoothCoeff);
+  mOutputGain = dsp::SmoothState(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
+  mDrive = dsp::SmoothState(mDrive, mDriveTarget, mGainSmoothCoeff);
 
   if (detectorFollowsInputGain)
   {
@@ -137,7 +118,7 @@ template <bool kFma>
     std::clamp(curves::FetGainComputerDb(std::max(envelopeDb, -240.0), ratio), 0.0, 120.0);
 
   const double memoryTarget = std::clamp(mGainReductionDb * (1.0 / 12.0), 0.0, 1.0);
-  mProgramme = Smooth(mProgramme, memoryTarget,
+  mProgramme = dsp::SmoothState(mProgramme, memoryTarget,
                       memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
 
   const double stretch = ratio == kRatioAll ? 2.8 : 1.2;
@@ -160,7 +141,8 @@ template <bool kFma>
   }
 
   const double reduction = dsp::FlushBelow(
-    std::clamp(mGainReductionDb + step * (computed - mGainReductionDb), 0.0, 60.0), kFlush);
+    std::clamp(mGainReductionDb + step * (computed - mGainReductionDb), 0.0, 60.0),
+    dsp::kStateFlush);
   if (reduction != mGainReductionDb)
   {
     mGain = dsp::DbToGain(-reduction);
@@ -171,10 +153,10 @@ template <bool kFma>
   mEnvelopeDb = envelopeDb;
   mEnvelope = envelopeDb >= kFlushDb ? dsp::DbToGain(envelopeDb) : 0.0;
 
-  mMakeupDb = Smooth(mMakeupDb, mMakeupDbTarget, mGainSmoothCoeff);
-  mMix = Smooth(mMix, dsp::ClampSetting(mParams.mix, 0.0, 1.0), mSwitchSmoothCoeff);
-  mBypass = Smooth(mBypass, mParams.bypass ? 1.0 : 0.0, mSwitchSmoothCoeff);
-  mDelta = Smooth(mDelta, mParams.delta ? 1.0 : 0.0, mSwitchSmoothCoeff);
+  mMakeupDb = dsp::SmoothState(mMakeupDb, mMakeupDbTarget, mGainSmoothCoeff);
+  mMix = dsp::SmoothState(mMix, dsp::ClampSetting(mParams.mix, 0.0, 1.0), mSwitchSmoothCoeff);
+  mBypass = dsp::SmoothState(mBypass, mParams.bypass ? 1.0 : 0.0, mSwitchSmoothCoeff);
+  mDelta = dsp::SmoothState(mDelta, mParams.delta ? 1.0 : 0.0, mSwitchSmoothCoeff);
 
   if (mMakeupDb != mMakeupDbCached)
   {
@@ -192,8 +174,9 @@ template <bool kFma>
   {
     double sL;
     double sR;
-    Pair<kFma>(mStages[0], mStages[1], xL, mDrive * (mInputGain * inR), mGain, m,
-                                 mGainReductionDb, voicing, sL, sR);
+    SaturationKernels::PairForBuild<kFma>(mStages[0], mStages[1], xL,
+                                          mDrive * (mInputGain * inR), mGain, m, mGainReductionDb,
+                                          voicing, sL, sR);
     outL = mix.Apply(inL, sL);
     outR = mix.Apply(inR, sR);
   }

@@ -9,28 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-constexpr double kFlush = 1e-18;
-
-template <bool kFma>
-inline void Pair(SaturationStage& left, SaturationStage& right, double xL, double xR, double gain,
-                 double makeup, double gainReductionDb, const SaturationVoicing& v, double& outL,
-                 double& outR)
-{
-  if constexpr (kFma)
-    SaturationKernels::PairForAvx2Callers(left, right, xL, xR, gain, makeup, gainReductionDb, v,
-                                          outL, outR);
-  else
-    SaturationStage::ProcessPair(left, right, xL, xR, gain, makeup, gainReductionDb, v, outL, outR);
-}
-
-inline double Smooth(double state, double target, double coeff)
-{
-  return dsp::SmoothAndFlush(state, target, coeff, kFlush);
-}
-} // namespace
-
 void OptoModel::Prepare(double sampleRate)
 {
   mSampleRate = sampleRate;
@@ -84,8 +62,8 @@ template <bool kFma>
                                                    bool detectorFollowsInputGain,
                                                    double& outL, double& outR)
 {
-  mInputGain = Smooth(mInputGain, mInputGainTarget, mGainSmoothCoeff);
-  mOutputGain = Smooth(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
+  mInputGain = dsp::SmoothState(mInputGain, mInputGainTarget, mGainSmoothCoeff);
+  mOutputGain = dsp::SmoothState(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
 
   if (detectorFollowsInputGain)
   {
@@ -94,17 +72,18 @@ template <bool kFma>
   }
   const double level = linkDetector ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);
 
-  mEnvelope = Smooth(mEnvelope, level,
+  mEnvelope = dsp::SmoothState(mEnvelope, level,
                      level > mEnvelope ? mDetectorAttackCoeff : mDetectorReleaseCoeff);
   mLevelDb = dsp::GainToDb(std::max(mEnvelope, 1e-12));
   const double target = curves::OptoGainReductionDb(mLevelDb, mPeakReduction);
 
   const double memoryTarget = std::clamp(target * 0.125, 0.0, 1.0);
-  mProgramme = Smooth(mProgramme, memoryTarget,
+  mProgramme = dsp::SmoothState(mProgramme, memoryTarget,
                       memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
   mReleaseSeconds = 0.4 + 5.6 * mProgramme;
 
-  mFastGrDb = Smooth(mFastGrDb, target, target > mFastGrDb ? mFollowerAttackCoeff : mFastReleaseCoeff);
+  mFastGrDb = dsp::SmoothState(mFastGrDb, target,
+                               target > mFastGrDb ? mFollowerAttackCoeff : mFastReleaseCoeff);
   double slowCoeff = mFollowerAttackCoeff;
   if (!(target > mSlowGrDb))
   {
@@ -115,16 +94,16 @@ template <bool kFma>
     }
     slowCoeff = mSlowReleaseCoeffCached;
   }
-  mSlowGrDb = Smooth(mSlowGrDb, target, slowCoeff);
+  mSlowGrDb = dsp::SmoothState(mSlowGrDb, target, slowCoeff);
 
   const double slowShare = 0.18 + 0.26 * mProgramme;
   mGainReductionDb = (1.0 - slowShare) * mFastGrDb + slowShare * mSlowGrDb;
   const double g = mGainReductionDb != 0.0 ? dsp::DbToGain(-mGainReductionDb) : 1.0;
 
-  mMakeupDb = Smooth(mMakeupDb, mMakeupDbTarget, mGainSmoothCoeff);
-  mMix = Smooth(mMix, dsp::ClampSetting(mParams.mix, 0.0, 1.0), mSwitchSmoothCoeff);
-  mBypass = Smooth(mBypass, mParams.bypass ? 1.0 : 0.0, mSwitchSmoothCoeff);
-  mDelta = Smooth(mDelta, mParams.delta ? 1.0 : 0.0, mSwitchSmoothCoeff);
+  mMakeupDb = dsp::SmoothState(mMakeupDb, mMakeupDbTarget, mGainSmoothCoeff);
+  mMix = dsp::SmoothState(mMix, dsp::ClampSetting(mParams.mix, 0.0, 1.0), mSwitchSmoothCoeff);
+  mBypass = dsp::SmoothState(mBypass, mParams.bypass ? 1.0 : 0.0, mSwitchSmoothCoeff);
+  mDelta = dsp::SmoothState(mDelta, mParams.delta ? 1.0 : 0.0, mSwitchSmoothCoeff);
 
   if (mMakeupDb != mMakeupDbCached)
   {
@@ -139,8 +118,8 @@ template <bool kFma>
   {
     double sL;
     double sR;
-    Pair<kFma>(mStages[0], mStages[1], xL, mInputGain * inR, g, m,
-                                 mGainReductionDb, kVoicingOpto, sL, sR);
+    SaturationKernels::PairForBuild<kFma>(mStages[0], mStages[1], xL, mInputGain * inR, g, m,
+                                          mGainReductionDb, kVoicingOpto, sL, sR);
     outL = mix.Apply(inL, sL);
     outR = mix.Apply(inR, sR);
   }

@@ -236,6 +236,20 @@ struct SaturationKernels
                                    outR);
   }
 
+  // The pair as a character's per-sample code takes it in each of its two builds: the FMA build
+  // takes the AVX2 pair inline, the portable build goes through the stage's kernel choice.
+  template <bool kFma>
+  static void PairForBuild(SaturationStage& left, SaturationStage& right, double xL, double xR,
+                           double gain, double makeup, double gainReductionDb,
+                           const SaturationVoicing& v, double& outL, double& outR)
+  {
+    if constexpr (kFma)
+      PairForAvx2Callers(left, right, xL, xR, gain, makeup, gainReductionDb, v, outL, outR);
+    else
+      SaturationStage::ProcessPair(left, right, xL, xR, gain, makeup, gainReductionDb, v, outL,
+                                   outR);
+  }
+
   static void BaselinePair(SaturationStage& left, SaturationStage& right, double xL, double xR,
                            double gain, double makeup, double cubic1, const SaturationVoicing& v,
                            double& outL, double& outR)

@@ -14,25 +14,7 @@ namespace
 constexpr double kAttackMs[6] = {0.1, 0.3, 1.0, 3.0, 10.0, 30.0};
 constexpr double kReleaseMs[4] = {100.0, 300.0, 600.0, 1200.0};
 
-// Silence must not leave any state subnormal.
-constexpr double kFlush = 1e-18;
 
-template <bool kFma>
-inline void Pair(SaturationStage& left, SaturationStage& right, double xL, double xR, double gain,
-                 double makeup, double gainReductionDb, const SaturationVoicing& v, double& outL,
-                 double& outR)
-{
-  if constexpr (kFma)
-    SaturationKernels::PairForAvx2Callers(left, right, xL, xR, gain, makeup, gainReductionDb, v,
-                                          outL, outR);
-  else
-    SaturationStage::ProcessPair(left, right, xL, xR, gain, makeup, gainReductionDb, v, outL, outR);
-}
-
-inline double Smooth(double state, double target, double coeff)
-{
-  return dsp::SmoothAndFlush(state, target, coeff, kFlush);
-}
 } // namespace
 
 void VcaModel::Prepare(double sampleRate)
@@ -88,8 +70,8 @@ template <bool kFma>
                                                   bool detectorFollowsInputGain,
                                                   double& outL, double& outR)
 {
-  mInputGain = Smooth(mInputGain, mInputGainTarget, mGainSmoothCoeff);
-  mOutputGain = Smooth(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
+  mInputGain = dsp::SmoothState(mInputGain, mInputGainTarget, mGainSmoothCoeff);
+  mOutputGain = dsp::SmoothState(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
 
   if (detectorFollowsInputGain)
   {
@@ -97,9 +79,11 @@ template <bool kFma>
     detR *= mInputGain;
   }
 
-  mEnvelopeL = dsp::FlushBelow(std::max(mEnvelopeL * mPeakDecayCoeff, std::fabs(detL)), kFlush);
+  mEnvelopeL =
+    dsp::FlushBelow(std::max(mEnvelopeL * mPeakDecayCoeff, std::fabs(detL)), dsp::kStateFlush);
   if (linkDetector)
-    mEnvelopeR = dsp::FlushBelow(std::max(mEnvelopeR * mPeakDecayCoeff, std::fabs(detR)), kFlush);
+    mEnvelopeR =
+      dsp::FlushBelow(std::max(mEnvelopeR * mPeakDecayCoeff, std::fabs(detR)), dsp::kStateFlush);
   else
     mEnvelopeR = mEnvelopeL;
   const double level = std::max(mEnvelopeL, mEnvelopeR);
@@ -108,7 +92,7 @@ template <bool kFma>
   const double target = curves::VcaGainReductionDb(mLevelDb, mVcaParams);
 
   const double memoryTarget = std::clamp(target * 0.125, 0.0, 1.0);
-  mProgramme = Smooth(mProgramme, memoryTarget,
+  mProgramme = dsp::SmoothState(mProgramme, memoryTarget,
                       memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
 
   double releaseCoeff;
@@ -133,10 +117,10 @@ template <bool kFma>
   if (mGainReductionDb < 1e-10)
     mGainReductionDb = 0.0;
 
-  mMakeup = Smooth(mMakeup, mMakeupTarget, mGainSmoothCoeff);
-  mMix = Smooth(mMix, dsp::ClampSetting(mParams.mix, 0.0, 1.0), mSwitchSmoothCoeff);
-  mDelta = Smooth(mDelta, mParams.delta ? 1.0 : 0.0, mSwitchSmoothCoeff);
-  mBypass = Smooth(mBypass, mParams.bypass ? 1.0 : 0.0, mSwitchSmoothCoeff);
+  mMakeup = dsp::SmoothState(mMakeup, mMakeupTarget, mGainSmoothCoeff);
+  mMix = dsp::SmoothState(mMix, dsp::ClampSetting(mParams.mix, 0.0, 1.0), mSwitchSmoothCoeff);
+  mDelta = dsp::SmoothState(mDelta, mParams.delta ? 1.0 : 0.0, mSwitchSmoothCoeff);
+  mBypass = dsp::SmoothState(mBypass, mParams.bypass ? 1.0 : 0.0, mSwitchSmoothCoeff);
 
   const double g = mGainReductionDb != 0.0 ? dsp::DbToGain(-mGainReductionDb) : 1.0;
 
@@ -146,8 +130,8 @@ template <bool kFma>
   {
     double sL;
     double sR;
-    Pair<kFma>(mStages[0], mStages[1], xL, mInputGain * inR, g, mMakeup,
-                                 mGainReductionDb, kVoicingVca, sL, sR);
+    SaturationKernels::PairForBuild<kFma>(mStages[0], mStages[1], xL, mInputGain * inR, g,
+                                          mMakeup, mGainReductionDb, kVoicingVca, sL, sR);
     outL = mix.Apply(inL, sL);
     outR = mix.Apply(inR, sR);
   }
