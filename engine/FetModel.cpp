@@ -5,6 +5,7 @@
 #include "engine/OutputMix.h"
 #include "engine/SaturationKernels.h"
 #include "engine/StaticCurveKernels.h"
+#include "engine/TwoBuildKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,25 +188,6 @@ template <bool kFma>
   }
 }
 
-
-// The two builds of the per-sample code. Only rounding differs between them: the FMA build fuses
-// multiply-adds, which shortens the exp and log chains that bound this character's speed.
-struct FetKernels
-{
-  static void Portable(FetModel& m, double inL, double inR, bool stereo, double detL,
-                       double detR, bool link, bool follows, double& outL, double& outR)
-  {
-    m.template Step<false>(inL, inR, stereo, detL, detR, link, follows, outL, outR);
-  }
-
-  [[gnu::target("avx2,fma")]] static void Fma(FetModel& m, double inL, double inR, bool stereo,
-                                              double detL, double detR, bool link, bool follows,
-                                              double& outL, double& outR)
-  {
-    m.template Step<true>(inL, inR, stereo, detL, detR, link, follows, outL, outR);
-  }
-};
-
 void FetModel::UsePortableKernel()
 {
   mUseFma = false;
@@ -215,10 +197,7 @@ void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
                               bool linkDetector, bool detectorFollowsInputGain, double& outL,
                               double& outR)
 {
-  if (mUseFma)
-    FetKernels::Fma(*this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, outL,
-                 outR);
-  else
-    FetKernels::Portable(*this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain,
-                      outL, outR);
+  TwoBuildKernels<FetModel, CharacterSampleSignature>::Run(
+    mUseFma, *this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, outL,
+    outR);
 }

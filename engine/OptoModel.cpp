@@ -5,6 +5,7 @@
 #include "engine/OutputMix.h"
 #include "engine/SaturationKernels.h"
 #include "engine/StaticCurveKernels.h"
+#include "engine/TwoBuildKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,25 +131,6 @@ template <bool kFma>
   }
 }
 
-
-// The two builds of the per-sample code. Only rounding differs between them: the FMA build fuses
-// multiply-adds, which shortens the exp and log chains that bound this character's speed.
-struct OptoKernels
-{
-  static void Portable(OptoModel& m, double inL, double inR, bool stereo, double detL,
-                       double detR, bool link, bool follows, double& outL, double& outR)
-  {
-    m.template Step<false>(inL, inR, stereo, detL, detR, link, follows, outL, outR);
-  }
-
-  [[gnu::target("avx2,fma")]] static void Fma(OptoModel& m, double inL, double inR, bool stereo,
-                                              double detL, double detR, bool link, bool follows,
-                                              double& outL, double& outR)
-  {
-    m.template Step<true>(inL, inR, stereo, detL, detR, link, follows, outL, outR);
-  }
-};
-
 void OptoModel::UsePortableKernel()
 {
   mUseFma = false;
@@ -158,10 +140,7 @@ void OptoModel::ProcessSample(double inL, double inR, bool stereo, double detL, 
                               bool linkDetector, bool detectorFollowsInputGain, double& outL,
                               double& outR)
 {
-  if (mUseFma)
-    OptoKernels::Fma(*this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, outL,
-                 outR);
-  else
-    OptoKernels::Portable(*this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain,
-                      outL, outR);
+  TwoBuildKernels<OptoModel, CharacterSampleSignature>::Run(
+    mUseFma, *this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, outL,
+    outR);
 }

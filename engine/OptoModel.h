@@ -48,9 +48,10 @@ public:
   double mDelta = 0.0;
 
 private:
-  friend struct OptoKernels;
+  template <class, class>
+  friend struct TwoBuildKernels;
 
-  // The body of ProcessSample, inlined into both builds.
+  // The body of ProcessSample, inlined into both builds (TwoBuildKernels).
   template <bool kFma>
   void Step(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
             bool detectorFollowsInputGain, double& outL, double& outR);

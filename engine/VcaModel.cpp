@@ -5,6 +5,7 @@
 #include "engine/OutputMix.h"
 #include "engine/SaturationKernels.h"
 #include "engine/StaticCurveKernels.h"
+#include "engine/TwoBuildKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,6 @@ namespace
 {
 constexpr double kAttackMs[6] = {0.1, 0.3, 1.0, 3.0, 10.0, 30.0};
 constexpr double kReleaseMs[4] = {100.0, 300.0, 600.0, 1200.0};
-
 
 } // namespace
 
@@ -61,7 +61,6 @@ void VcaModel::Reset()
   mBypass = 0.0;
   mReleaseMs = 300.0;
 }
-
 
 template <bool kFma>
 [[gnu::always_inline]] inline void VcaModel::Step(double inL, double inR, bool stereo,
@@ -142,37 +141,12 @@ template <bool kFma>
   }
 }
 
-
-// The two builds of the per-sample code. Only rounding differs between them: the FMA build fuses
-// multiply-adds, which shortens the exp and log chains that bound this character's speed.
-struct VcaKernels
+template <bool kFma>
+[[gnu::always_inline]] inline void VcaModel::Step(double inL, double inR, bool stereo,
+                                                  double& outL, double& outR)
 {
-  static void Portable(VcaModel& m, double inL, double inR, bool stereo, double detL,
-                       double detR, bool link, bool follows, double& outL, double& outR)
-  {
-    m.template Step<false>(inL, inR, stereo, detL, detR, link, follows, outL, outR);
-  }
-
-  [[gnu::target("avx2,fma")]] static void Fma(VcaModel& m, double inL, double inR, bool stereo,
-                                              double detL, double detR, bool link, bool follows,
-                                              double& outL, double& outR)
-  {
-    m.template Step<true>(inL, inR, stereo, detL, detR, link, follows, outL, outR);
-  }
-
-  // The input pair as detector: the routing is known here, so its branches fold away.
-  static void PortableFromInput(VcaModel& m, double inL, double inR, bool stereo, double& outL,
-                                double& outR)
-  {
-    m.template Step<false>(inL, inR, stereo, inL, inR, stereo, true, outL, outR);
-  }
-
-  [[gnu::target("avx2,fma")]] static void FmaFromInput(VcaModel& m, double inL, double inR,
-                                                       bool stereo, double& outL, double& outR)
-  {
-    m.template Step<true>(inL, inR, stereo, inL, inR, stereo, true, outL, outR);
-  }
-};
+  Step<kFma>(inL, inR, stereo, inL, inR, stereo, true, outL, outR);
+}
 
 void VcaModel::UsePortableKernel()
 {
@@ -183,19 +157,14 @@ void VcaModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
                               bool linkDetector, bool detectorFollowsInputGain, double& outL,
                               double& outR)
 {
-  if (mUseFma)
-    VcaKernels::Fma(*this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, outL,
-                 outR);
-  else
-    VcaKernels::Portable(*this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain,
-                      outL, outR);
+  TwoBuildKernels<VcaModel, CharacterSampleSignature>::Run(
+    mUseFma, *this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, outL,
+    outR);
 }
 
 void VcaModel::ProcessSampleFromInput(double inL, double inR, bool stereo, double& outL,
                                       double& outR)
 {
-  if (mUseFma)
-    VcaKernels::FmaFromInput(*this, inL, inR, stereo, outL, outR);
-  else
-    VcaKernels::PortableFromInput(*this, inL, inR, stereo, outL, outR);
+  TwoBuildKernels<VcaModel, void(double, double, bool, double&, double&)>::Run(
+    mUseFma, *this, inL, inR, stereo, outL, outR);
 }

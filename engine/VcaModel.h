@@ -48,12 +48,16 @@ public:
   double mReleaseMs = 300.0;
 
 private:
-  friend struct VcaKernels;
+  template <class, class>
+  friend struct TwoBuildKernels;
 
-  // The body of ProcessSample, inlined into both builds.
+  // The body of ProcessSample, inlined into both builds (TwoBuildKernels).
   template <bool kFma>
   void Step(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
             bool detectorFollowsInputGain, double& outL, double& outR);
+  // The body of ProcessSampleFromInput: the routing is known, so its branches fold away.
+  template <bool kFma>
+  void Step(double inL, double inR, bool stereo, double& outL, double& outR);
 
   bool mUseFma = false;
 
