@@ -1,6 +1,7 @@
 #include "engine/CleanModel.h"
 
 #include "engine/DspMath.h"
+#include "engine/StaticCurveKernels.h"
 #include "engine/StaticCurves.h"
 
 #include <algorithm>
@@ -24,19 +25,6 @@ inline double SnapStep(double state, double target, double coeff)
   if (std::fabs(state - target) < kSnap)
     return target;
   return coeff * state + (1.0 - coeff) * target;
-}
-
-// GainReductionDb with the ratio's slope worked out once a block instead of once a sample.
-inline double CurveGainReductionDb(double levelDb, double thresholdDb, double slope, bool softKnee)
-{
-  const double over = levelDb - thresholdDb;
-  if (!softKnee)
-    return std::max(over, 0.0) * slope;
-  if (over <= -3.0)
-    return 0.0;
-  if (over >= 3.0)
-    return over * slope;
-  return (over + 3.0) * (over + 3.0) * slope / 12.0;
 }
 } // namespace
 
@@ -130,8 +118,8 @@ void CleanModel::ProcessSample(double inL, double inR, bool stereo, double detL,
   if (mEnvelope < 1e-20)
     mEnvelope = 0.0;
 
-  mGainReductionDb = CurveGainReductionDb(dsp::GainToDb(std::max(mEnvelope, 1e-12)),
-                                          mParams.thresholdDb, mSlope, mParams.softKnee);
+  mGainReductionDb = curves::CleanGainReductionDb(dsp::GainToDb(std::max(mEnvelope, 1e-12)),
+                                                  mParams.thresholdDb, mSlope, mParams.softKnee);
   const double g = mGainReductionDb > 0.0 ? dsp::DbToGain(-mGainReductionDb) : 1.0;
 
   mMakeupSmoothedDb = SnapStep(mMakeupSmoothedDb, mMakeupTargetDb, mCoeff20ms);

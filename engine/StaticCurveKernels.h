@@ -60,6 +60,20 @@ inline double Knee(double over, double width, double scale)
   return t * t * scale; // scale = 1 / (2 width), from the tables
 }
 
+// CLEAN's curve with the ratio already as its slope, 1 - 1 / ratio: hard knee, or a 6 dB soft knee
+// centred on the threshold.
+inline double CleanGainReductionDb(double levelDb, double thresholdDb, double slope, bool softKnee)
+{
+  const double over = levelDb - thresholdDb;
+  if (!softKnee)
+    return std::max(over, 0.0) * slope;
+  if (over <= -3.0)
+    return 0.0;
+  if (over >= 3.0)
+    return over * slope;
+  return (over + 3.0) * (over + 3.0) * slope / 12.0;
+}
+
 inline double OptoGainReductionDb(double levelDb, double peakReductionPercent)
 {
   if (!(peakReductionPercent > 0.0))

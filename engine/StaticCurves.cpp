@@ -7,15 +7,8 @@
 
 double GainReductionDb(double levelDb, double thresholdDb, double ratio, bool softKnee)
 {
-  const double over = levelDb - thresholdDb;
-  const double slope = 1.0 - 1.0 / std::max(ratio, 1.0);
-  if (!softKnee)
-    return std::max(over, 0.0) * slope;
-  if (over <= -3.0)
-    return 0.0;
-  if (over >= 3.0)
-    return over * slope;
-  return (over + 3.0) * (over + 3.0) * slope / 12.0;
+  return curves::CleanGainReductionDb(levelDb, thresholdDb, 1.0 - 1.0 / std::max(ratio, 1.0),
+                                      softKnee);
 }
 
 double AutoMakeupDb(double thresholdDb, double ratio, bool softKnee)
