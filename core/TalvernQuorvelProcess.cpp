@@ -145,8 +145,10 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
     // Locals, which the engine calls cannot be assumed to change, so nothing is read again per frame.
     const double* const chunkL = r.mainL + start;
     const double* const chunkR = r.mainR + start;
+    // The engine writes straight into the outputs; in mono its right half lands in a scratch.
+    double monoRight[kPlainChunk];
     double* const chunkOutL = r.outL + start;
-    double* const chunkOutR = r.outR ? r.outR + start : nullptr;
+    double* const chunkOutR = r.outR ? r.outR + start : monoRight;
     const double* const steadyInputGain = r.steadyInputGain;
     const double* const steadyGr = r.steadyGr;
     const bool stereo = r.stereo;
@@ -163,27 +165,25 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
     {
       const double inL = chunkL[i];
       const double inR = chunkR[i];
-      double charL, charR;
       if constexpr (kFiltered)
       {
         const double detL = filteredL[i];
         const double detR = filteredR[i];
         const bool linked = kExternal ? externalLink : stereo;
-        engine.ProcessSampleWithDetector(inL, inR, stereo, detL, detR, linked, !kExternal, charL, charR);
+        engine.ProcessSampleWithDetector(inL, inR, stereo, detL, detR, linked, !kExternal, chunkOutL[i],
+                                         chunkOutR[i]);
         const double magnitude = linked ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);
         detectors[i] = kExternal ? magnitude : magnitude * *steadyInputGain;
       }
       else if constexpr (kExternal)
       {
-        engine.ProcessSampleWithDetector(inL, inR, stereo, sideL[i], sideR[i], externalLink, false, charL, charR);
+        engine.ProcessSampleWithDetector(inL, inR, stereo, sideL[i], sideR[i], externalLink, false, chunkOutL[i],
+                                         chunkOutR[i]);
       }
       else
       {
-        engine.ProcessSample(inL, inR, stereo, charL, charR);
+        engine.ProcessSample(inL, inR, stereo, chunkOutL[i], chunkOutR[i]);
       }
-      chunkOutL[i] = charL;
-      if (chunkOutR)
-        chunkOutR[i] = charR;
       gains[i] = *steadyInputGain;
       reductions[i] = *steadyGr;
     }
@@ -221,43 +221,45 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
     // it does in the meters. Only an infinite sample makes a result infinite: then the chunk is
     // measured again sample by sample. Clamping the results equals clamping every sample.
     // Two frames at a time: minpd and maxpd keep their second operand against NaN, exactly as the
-    // comparisons of the scalar tail do.
+    // comparisons of the scalar tail do. Each input side keeps its own minimum and maximum, from which its peak magnitude follows
+    // exactly (max(hi, -lo), both taken against 0), so the inputs need no absolute values.
     const __m128d signMask = _mm_set1_pd(-0.0);
-    __m128d vMin = _mm_setzero_pd(), vMax = vMin, vIn0 = vMin, vIn1 = vMin, vOut0 = vMin, vOut1 = vMin, vGr = vMin;
+    __m128d vMinL = _mm_setzero_pd(), vMaxL = vMinL, vMinR = vMinL, vMaxR = vMinL, vOut0 = vMinL, vOut1 = vMinL,
+            vGr = vMinL;
     int i = 0;
     for (; i + 2 <= len; i += 2)
     {
       const __m128d g = _mm_loadu_pd(gains + i);
       const __m128d a = _mm_mul_pd(_mm_loadu_pd(mainL + i), g);
       const __m128d b = _mm_mul_pd(_mm_loadu_pd(mainR + i), g);
-      vMin = _mm_min_pd(b, _mm_min_pd(a, vMin));
-      vMax = _mm_max_pd(b, _mm_max_pd(a, vMax));
-      vIn0 = _mm_max_pd(_mm_andnot_pd(signMask, a), vIn0);
-      vIn1 = _mm_max_pd(_mm_andnot_pd(signMask, b), vIn1);
+      vMinL = _mm_min_pd(a, vMinL);
+      vMaxL = _mm_max_pd(a, vMaxL);
+      vMinR = _mm_min_pd(b, vMinR);
+      vMaxR = _mm_max_pd(b, vMaxR);
       vOut0 = _mm_max_pd(_mm_andnot_pd(signMask, _mm_loadu_pd(outL + i)), vOut0);
       vOut1 = _mm_max_pd(_mm_andnot_pd(signMask, _mm_loadu_pd(outR + i)), vOut1);
       vGr = _mm_max_pd(_mm_loadu_pd(reductions + i), vGr);
     }
     const auto lanesMin = [](__m128d v) { return _mm_cvtsd_f64(_mm_min_sd(v, _mm_unpackhi_pd(v, v))); };
     const auto lanesMax = [](__m128d v) { return _mm_cvtsd_f64(_mm_max_sd(v, _mm_unpackhi_pd(v, v))); };
-    double cMin = lanesMin(vMin), cMax = lanesMax(vMax), cIn0 = lanesMax(vIn0), cIn1 = lanesMax(vIn1),
+    double minL = lanesMin(vMinL), maxL = lanesMax(vMaxL), minR = lanesMin(vMinR), maxR = lanesMax(vMaxR),
            cOut0 = lanesMax(vOut0), cOut1 = lanesMax(vOut1);
     maxGr = std::max(maxGr, lanesMax(vGr));
     for (; i < len; ++i)
     {
       const double a = mainL[i] * gains[i];
       const double b = mainR[i] * gains[i];
-      cMin = a < cMin ? a : cMin;
-      cMin = b < cMin ? b : cMin;
-      cMax = a > cMax ? a : cMax;
-      cMax = b > cMax ? b : cMax;
-      const double fa = std::fabs(a), fb = std::fabs(b), fl = std::fabs(outL[i]), fr = std::fabs(outR[i]);
-      cIn0 = fa > cIn0 ? fa : cIn0;
-      cIn1 = fb > cIn1 ? fb : cIn1;
+      minL = a < minL ? a : minL;
+      maxL = a > maxL ? a : maxL;
+      minR = b < minR ? b : minR;
+      maxR = b > maxR ? b : maxR;
+      const double fl = std::fabs(outL[i]), fr = std::fabs(outR[i]);
       cOut0 = fl > cOut0 ? fl : cOut0;
       cOut1 = fr > cOut1 ? fr : cOut1;
       maxGr = reductions[i] > maxGr ? reductions[i] : maxGr;
     }
+    double cMin = std::min(minL, minR), cMax = std::max(maxL, maxR), cIn0 = std::max(maxL, -minL),
+           cIn1 = std::max(maxR, -minR);
     if (!std::isfinite(cMin) || !std::isfinite(cMax) || !std::isfinite(cIn0) || !std::isfinite(cIn1) ||
         !std::isfinite(cOut0) || !std::isfinite(cOut1))
     {
