@@ -3,7 +3,7 @@
 #include "engine/CpuFeatures.h"
 #include "engine/DspMath.h"
 #include "engine/OutputMix.h"
-#include "engine/SaturationKernels.h"
+#include "engine/SaturateAndMix.h"
 #include "engine/StaticCurveKernels.h"
 #include "engine/TwoBuildKernels.h"
 
@@ -170,22 +170,9 @@ template <bool kFma>
   const SaturationVoicing& voicing = mFetParams.ratio == kRatioAll ? kVoicingFetAll : kVoicingFet;
   OutputMix mix = OutputMix::Make(mInputGain, mGain, mMix, mDelta, mBypass, mOutputGain);
   mix.saturatedFactor /= mDrive;
-  const double xL = mDrive * (mInputGain * inL);
-  if (stereo)
-  {
-    double sL;
-    double sR;
-    SaturationKernels::PairForBuild<kFma>(mStages[0], mStages[1], xL,
-                                          mDrive * (mInputGain * inR), mGain, m, mGainReductionDb,
-                                          voicing, sL, sR);
-    outL = mix.Apply(inL, sL);
-    outR = mix.Apply(inR, sR);
-  }
-  else
-  {
-    outL = mix.Apply(inL, mStages[0].Process(xL, mGain, m, mGainReductionDb, voicing));
-    outR = outL;
-  }
+  SaturateAndMix<kFma>(mStages, mix, inL, inR, stereo, mDrive * (mInputGain * inL),
+                       mDrive * (mInputGain * inR), mGain, m, mGainReductionDb, voicing, outL,
+                       outR);
 }
 
 void FetModel::UsePortableKernel()

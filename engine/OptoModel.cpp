@@ -3,7 +3,7 @@
 #include "engine/CpuFeatures.h"
 #include "engine/DspMath.h"
 #include "engine/OutputMix.h"
-#include "engine/SaturationKernels.h"
+#include "engine/SaturateAndMix.h"
 #include "engine/StaticCurveKernels.h"
 #include "engine/TwoBuildKernels.h"
 
@@ -114,21 +114,8 @@ template <bool kFma>
   const double m = mMakeupFactorCached;
 
   const OutputMix mix = OutputMix::Make(mInputGain, g, mMix, mDelta, mBypass, mOutputGain);
-  const double xL = mInputGain * inL;
-  if (stereo)
-  {
-    double sL;
-    double sR;
-    SaturationKernels::PairForBuild<kFma>(mStages[0], mStages[1], xL, mInputGain * inR, g, m,
-                                          mGainReductionDb, kVoicingOpto, sL, sR);
-    outL = mix.Apply(inL, sL);
-    outR = mix.Apply(inR, sR);
-  }
-  else
-  {
-    outL = mix.Apply(inL, mStages[0].Process(xL, g, m, mGainReductionDb, kVoicingOpto));
-    outR = outL;
-  }
+  SaturateAndMix<kFma>(mStages, mix, inL, inR, stereo, mInputGain * inL, mInputGain * inR, g, m,
+                       mGainReductionDb, kVoicingOpto, outL, outR);
 }
 
 void OptoModel::UsePortableKernel()

@@ -3,7 +3,7 @@
 #include "engine/CpuFeatures.h"
 #include "engine/DspMath.h"
 #include "engine/OutputMix.h"
-#include "engine/SaturationKernels.h"
+#include "engine/SaturateAndMix.h"
 #include "engine/StaticCurveKernels.h"
 #include "engine/TwoBuildKernels.h"
 
@@ -124,21 +124,8 @@ template <bool kFma>
   const double g = mGainReductionDb != 0.0 ? dsp::DbToGain(-mGainReductionDb) : 1.0;
 
   const OutputMix mix = OutputMix::Make(mInputGain, g, mMix, mDelta, mBypass, mOutputGain);
-  const double xL = mInputGain * inL;
-  if (stereo)
-  {
-    double sL;
-    double sR;
-    SaturationKernels::PairForBuild<kFma>(mStages[0], mStages[1], xL, mInputGain * inR, g,
-                                          mMakeup, mGainReductionDb, kVoicingVca, sL, sR);
-    outL = mix.Apply(inL, sL);
-    outR = mix.Apply(inR, sR);
-  }
-  else
-  {
-    outL = mix.Apply(inL, mStages[0].Process(xL, g, mMakeup, mGainReductionDb, kVoicingVca));
-    outR = outL;
-  }
+  SaturateAndMix<kFma>(mStages, mix, inL, inR, stereo, mInputGain * inL, mInputGain * inR, g,
+                       mMakeup, mGainReductionDb, kVoicingVca, outL, outR);
 }
 
 template <bool kFma>
