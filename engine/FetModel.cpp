@@ -119,8 +119,9 @@ template <bool kFma>
     std::clamp(curves::FetGainComputerDb(std::max(envelopeDb, -240.0), ratio), 0.0, 120.0);
 
   const double memoryTarget = std::clamp(mGainReductionDb * (1.0 / 12.0), 0.0, 1.0);
-  mProgramme = dsp::SmoothState(mProgramme, memoryTarget,
-                      memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
+  mProgramme =
+    dsp::SmoothState(mProgramme, memoryTarget,
+                     memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
 
   const double stretch = ratio == kRatioAll ? 2.8 : 1.2;
   const double releaseSeconds =

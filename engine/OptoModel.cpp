@@ -74,13 +74,14 @@ template <bool kFma>
   const double level = linkDetector ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);
 
   mEnvelope = dsp::SmoothState(mEnvelope, level,
-                     level > mEnvelope ? mDetectorAttackCoeff : mDetectorReleaseCoeff);
+                               level > mEnvelope ? mDetectorAttackCoeff : mDetectorReleaseCoeff);
   mLevelDb = dsp::GainToDb(std::max(mEnvelope, 1e-12));
   const double target = curves::OptoGainReductionDb(mLevelDb, mPeakReduction);
 
   const double memoryTarget = std::clamp(target * 0.125, 0.0, 1.0);
-  mProgramme = dsp::SmoothState(mProgramme, memoryTarget,
-                      memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
+  mProgramme =
+    dsp::SmoothState(mProgramme, memoryTarget,
+                     memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
   mReleaseSeconds = 0.4 + 5.6 * mProgramme;
 
   mFastGrDb = dsp::SmoothState(mFastGrDb, target,

@@ -91,8 +91,9 @@ template <bool kFma>
   const double target = curves::VcaGainReductionDb(mLevelDb, mVcaParams);
 
   const double memoryTarget = std::clamp(target * 0.125, 0.0, 1.0);
-  mProgramme = dsp::SmoothState(mProgramme, memoryTarget,
-                      memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
+  mProgramme =
+    dsp::SmoothState(mProgramme, memoryTarget,
+                     memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
 
   double releaseCoeff;
   if (mVcaParams.autoRelease)
