@@ -7,7 +7,7 @@
 #include <cstring>
 #include <numbers>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include "FloatToInt.h"
 #include "MeterBallistics.h"
@@ -95,6 +95,97 @@ inline double MeterSample(double x)
   y = y < -meter::kMaxMagnitude ? -meter::kMaxMagnitude : y;
   return x - x == 0.0 ? y : 0.0;
 }
+
+// Extremes of a run of frames for the meters, all taken against 0: each input side's minimum and
+// maximum after the input gain (its peak magnitude follows exactly as max(hi, -lo), so the inputs
+// need no absolute values), the outputs' peak magnitudes and the largest gain reduction.
+struct ChunkExtremes
+{
+  double minL = 0.0, maxL = 0.0, minR = 0.0, maxR = 0.0, out0 = 0.0, out1 = 0.0, gr = 0.0;
+};
+
+// minpd and maxpd keep their second operand against NaN, exactly as the comparisons of the scalar
+// tail do; the accumulators therefore never hold NaN, and min and max are exact in any order, so
+// two or four lanes give the same figures. Both return how many frames they measured.
+int MeasurePairs(const double* mainL, const double* mainR, const double* gains, const double* outL,
+                 const double* outR, const double* reductions, int len, ChunkExtremes& e)
+{
+  const __m128d signMask = _mm_set1_pd(-0.0);
+  __m128d minL = _mm_setzero_pd(), maxL = minL, minR = minL, maxR = minL, out0 = minL, out1 = minL, gr = minL;
+  int i = 0;
+  for (; i + 2 <= len; i += 2)
+  {
+    const __m128d g = _mm_loadu_pd(gains + i);
+    const __m128d a = _mm_mul_pd(_mm_loadu_pd(mainL + i), g);
+    const __m128d b = _mm_mul_pd(_mm_loadu_pd(mainR + i), g);
+    minL = _mm_min_pd(a, minL);
+    maxL = _mm_max_pd(a, maxL);
+    minR = _mm_min_pd(b, minR);
+    maxR = _mm_max_pd(b, maxR);
+    out0 = _mm_max_pd(_mm_andnot_pd(signMask, _mm_loadu_pd(outL + i)), out0);
+    out1 = _mm_max_pd(_mm_andnot_pd(signMask, _mm_loadu_pd(outR + i)), out1);
+    gr = _mm_max_pd(_mm_loadu_pd(reductions + i), gr);
+  }
+  const auto lanesMin = [](__m128d v) { return _mm_cvtsd_f64(_mm_min_sd(v, _mm_unpackhi_pd(v, v))); };
+  const auto lanesMax = [](__m128d v) { return _mm_cvtsd_f64(_mm_max_sd(v, _mm_unpackhi_pd(v, v))); };
+  e.minL = lanesMin(minL);
+  e.maxL = lanesMax(maxL);
+  e.minR = lanesMin(minR);
+  e.maxR = lanesMax(maxR);
+  e.out0 = lanesMax(out0);
+  e.out1 = lanesMax(out1);
+  e.gr = lanesMax(gr);
+  return i;
+}
+
+[[gnu::target("avx")]] inline double LanesMin(__m256d v)
+{
+  const __m128d m = _mm_min_pd(_mm256_extractf128_pd(v, 1), _mm256_castpd256_pd128(v));
+  return _mm_cvtsd_f64(_mm_min_sd(m, _mm_unpackhi_pd(m, m)));
+}
+
+[[gnu::target("avx")]] inline double LanesMax(__m256d v)
+{
+  const __m128d m = _mm_max_pd(_mm256_extractf128_pd(v, 1), _mm256_castpd256_pd128(v));
+  return _mm_cvtsd_f64(_mm_max_sd(m, _mm_unpackhi_pd(m, m)));
+}
+
+// The same four frames at a time, where the processor has AVX (no FMA: the products stay exact
+// copies of the scalar ones).
+[[gnu::target("avx")]] int MeasureQuads(const double* mainL, const double* mainR, const double* gains,
+                                        const double* outL, const double* outR, const double* reductions, int len,
+                                        ChunkExtremes& e)
+{
+  const __m256d signMask = _mm256_set1_pd(-0.0);
+  __m256d minL = _mm256_setzero_pd(), maxL = minL, minR = minL, maxR = minL, out0 = minL, out1 = minL, gr = minL;
+  int i = 0;
+  for (; i + 4 <= len; i += 4)
+  {
+    const __m256d g = _mm256_loadu_pd(gains + i);
+    const __m256d a = _mm256_mul_pd(_mm256_loadu_pd(mainL + i), g);
+    const __m256d b = _mm256_mul_pd(_mm256_loadu_pd(mainR + i), g);
+    minL = _mm256_min_pd(a, minL);
+    maxL = _mm256_max_pd(a, maxL);
+    minR = _mm256_min_pd(b, minR);
+    maxR = _mm256_max_pd(b, maxR);
+    out0 = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(outL + i)), out0);
+    out1 = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(outR + i)), out1);
+    gr = _mm256_max_pd(_mm256_loadu_pd(reductions + i), gr);
+  }
+  e.minL = LanesMin(minL);
+  e.maxL = LanesMax(maxL);
+  e.minR = LanesMin(minR);
+  e.maxR = LanesMax(maxR);
+  e.out0 = LanesMax(out0);
+  e.out1 = LanesMax(out1);
+  e.gr = LanesMax(gr);
+  return i;
+}
+
+const bool kMeterAvx = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx") != 0;
+}();
 
 // Frames per pass of the plain path: the engine pass records what the metering pass needs.
 constexpr int kPlainChunk = 256;
@@ -220,31 +311,11 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
     // The comparisons keep the running value against NaN, so a NaN sample counts for nothing, as
     // it does in the meters. Only an infinite sample makes a result infinite: then the chunk is
     // measured again sample by sample. Clamping the results equals clamping every sample.
-    // Two frames at a time: minpd and maxpd keep their second operand against NaN, exactly as the
-    // comparisons of the scalar tail do. Each input side keeps its own minimum and maximum, from which its peak magnitude follows
-    // exactly (max(hi, -lo), both taken against 0), so the inputs need no absolute values.
-    const __m128d signMask = _mm_set1_pd(-0.0);
-    __m128d vMinL = _mm_setzero_pd(), vMaxL = vMinL, vMinR = vMinL, vMaxR = vMinL, vOut0 = vMinL, vOut1 = vMinL,
-            vGr = vMinL;
-    int i = 0;
-    for (; i + 2 <= len; i += 2)
-    {
-      const __m128d g = _mm_loadu_pd(gains + i);
-      const __m128d a = _mm_mul_pd(_mm_loadu_pd(mainL + i), g);
-      const __m128d b = _mm_mul_pd(_mm_loadu_pd(mainR + i), g);
-      vMinL = _mm_min_pd(a, vMinL);
-      vMaxL = _mm_max_pd(a, vMaxL);
-      vMinR = _mm_min_pd(b, vMinR);
-      vMaxR = _mm_max_pd(b, vMaxR);
-      vOut0 = _mm_max_pd(_mm_andnot_pd(signMask, _mm_loadu_pd(outL + i)), vOut0);
-      vOut1 = _mm_max_pd(_mm_andnot_pd(signMask, _mm_loadu_pd(outR + i)), vOut1);
-      vGr = _mm_max_pd(_mm_loadu_pd(reductions + i), vGr);
-    }
-    const auto lanesMin = [](__m128d v) { return _mm_cvtsd_f64(_mm_min_sd(v, _mm_unpackhi_pd(v, v))); };
-    const auto lanesMax = [](__m128d v) { return _mm_cvtsd_f64(_mm_max_sd(v, _mm_unpackhi_pd(v, v))); };
-    double minL = lanesMin(vMinL), maxL = lanesMax(vMaxL), minR = lanesMin(vMinR), maxR = lanesMax(vMaxR),
-           cOut0 = lanesMax(vOut0), cOut1 = lanesMax(vOut1);
-    maxGr = std::max(maxGr, lanesMax(vGr));
+    ChunkExtremes e;
+    int i = kMeterAvx ? MeasureQuads(mainL, mainR, gains, outL, outR, reductions, len, e)
+                      : MeasurePairs(mainL, mainR, gains, outL, outR, reductions, len, e);
+    double minL = e.minL, maxL = e.maxL, minR = e.minR, maxR = e.maxR, cOut0 = e.out0, cOut1 = e.out1;
+    maxGr = std::max(maxGr, e.gr);
     for (; i < len; ++i)
     {
       const double a = mainL[i] * gains[i];
