@@ -80,6 +80,23 @@ private:
   inline void StepFade();
   inline void Blend(const __m128d (&x)[2], const __m128d (&y)[2], __m128d (&out)[2]) const;
 
+  // The unmasked passes of ProcessRun, on its local copy; true when a state left the finite range
+  // or came near the flush, so that the masked pass must decide. With the cutoff settled the terms
+  // stay in registers, and a fade resting at either end needs no blend.
+  enum EFadeMode
+  {
+    kFadeMoving,
+    kFadeFiltered,
+    kFadeUnfiltered
+  };
+  template <int kFadeMode>
+  [[gnu::always_inline]] inline bool RunSettled(const double* mainL, const double* mainR, const double* scL,
+                                                const double* scR, bool external, int n, double* detectorL,
+                                                double* detectorR, Lanes& lanes);
+  [[gnu::always_inline]] inline bool RunGliding(const double* mainL, const double* mainR, const double* scL,
+                                                const double* scR, bool external, int n, double* detectorL,
+                                                double* detectorR, Lanes& lanes);
+
   // Terms of the current g, recomputed only when g moved (the glide settles on a fixed value).
   // Inline, so that a filter kept in a local stays in registers.
   void UpdateTerms()
@@ -238,6 +255,111 @@ inline void SidechainFilter::ProcessRun(const double* mainL, const double* mainR
   // states to the next: they change nothing unless a state leaves the finite range or falls
   // below the flush level without being 0. Both are watched off the chain; if either happened,
   // the run starts again from the saved filter with the masks, frame by frame.
+  bool event = false;
+  if (f.mCoeff + (f.mTargetCoeff - f.mCoeff) * f.mFadeStep == f.mCoeff)
+  {
+    // The cutoff has settled: every frame leaves g where it is, so its terms hold for the run.
+    if (f.mCoeff != f.mTermsCoeff)
+      f.UpdateTerms();
+    if (f.mEnabled && f.mFade == 1.0)
+      event = f.RunSettled<kFadeFiltered>(mainL, mainR, scL, scR, external, n, detectorL, detectorR, lanes);
+    else if (!f.mEnabled && f.mFade == 0.0)
+      event = f.RunSettled<kFadeUnfiltered>(mainL, mainR, scL, scR, external, n, detectorL, detectorR, lanes);
+    else
+      event = f.RunSettled<kFadeMoving>(mainL, mainR, scL, scR, external, n, detectorL, detectorR, lanes);
+  }
+  else
+    event = f.RunGliding(mainL, mainR, scL, scR, external, n, detectorL, detectorR, lanes);
+  if (event)
+  {
+    f = *this;
+    lanes = f.LoadLanes();
+    for (int i = 0; i < n; ++i)
+    {
+      f.StepFade();
+      __m128d x[2];
+      input(i, x);
+      __m128d y[2];
+      f.StepStates(x, lanes, y);
+      __m128d out[2];
+      f.Blend(x, y, out);
+      write(i, out);
+    }
+  }
+  f.StoreLanes(lanes);
+  *this = f;
+}
+
+template <int kFadeMode>
+inline bool SidechainFilter::RunSettled(const double* mainL, const double* mainR, const double* scL,
+                                        const double* scR, bool external, int n, double* detectorL,
+                                        double* detectorR, Lanes& lanes)
+{
+  const __m128d bandGain = _mm_set1_pd(mBandGain);
+  const __m128d stateGain = _mm_set1_pd(mStateGain);
+  const __m128d coeff = _mm_set1_pd(mCoeff);
+  const __m128d twiceCoeff = _mm_set1_pd(mTwiceCoeff);
+  const __m128d damping = _mm_set1_pd(1.4142135623730950488);
+  const __m128d signMask = _mm_set1_pd(-0.0);
+  const __m128d flushBelow = _mm_set1_pd(1e-25);
+  const __m128d largest = _mm_set1_pd(1.7976931348623157e308);
+  const __m128d zero = _mm_setzero_pd();
+  __m128d s1[2] = {lanes.s1[0], lanes.s1[1]};
+  __m128d s2[2] = {lanes.s2[0], lanes.s2[1]};
+  __m128d event = zero;
+  for (int i = 0; i < n; ++i)
+  {
+    if constexpr (kFadeMode == kFadeMoving)
+      StepFade();
+    const __m128d x[2] = {_mm_set_pd(mainR[i], mainL[i]), _mm_set_pd(scR ? scR[i] : 0.0, scL ? scL[i] : 0.0)};
+    __m128d y[2];
+    for (int pair = 0; pair < 2; ++pair)
+    {
+      const __m128d bp = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(bandGain, x[pair]), _mm_mul_pd(stateGain, s1[pair])),
+                                    _mm_mul_pd(bandGain, s2[pair]));
+      const __m128d n1 = _mm_sub_pd(_mm_add_pd(bp, bp), s1[pair]);
+      const __m128d n2 = _mm_add_pd(s2[pair], _mm_mul_pd(twiceCoeff, bp));
+      const __m128d lp = _mm_add_pd(s2[pair], _mm_mul_pd(coeff, bp));
+      y[pair] = _mm_sub_pd(_mm_sub_pd(x[pair], _mm_mul_pd(damping, bp)), lp);
+      const __m128d m1 = _mm_andnot_pd(signMask, n1);
+      const __m128d m2 = _mm_andnot_pd(signMask, n2);
+      const __m128d tiny = _mm_or_pd(_mm_and_pd(_mm_cmplt_pd(m1, flushBelow), _mm_cmpneq_pd(m1, zero)),
+                                     _mm_and_pd(_mm_cmplt_pd(m2, flushBelow), _mm_cmpneq_pd(m2, zero)));
+      const __m128d huge = _mm_or_pd(_mm_cmpnle_pd(m1, largest), _mm_cmpnle_pd(m2, largest));
+      event = _mm_or_pd(event, _mm_or_pd(tiny, huge));
+      s1[pair] = n1;
+      s2[pair] = n2;
+    }
+    __m128d out[2];
+    if constexpr (kFadeMode == kFadeFiltered)
+    {
+      out[0] = y[0];
+      out[1] = y[1];
+    }
+    else if constexpr (kFadeMode == kFadeUnfiltered)
+    {
+      out[0] = x[0];
+      out[1] = x[1];
+    }
+    else
+      Blend(x, y, out);
+    const __m128d detector = external ? out[1] : out[0];
+    detectorL[i] = _mm_cvtsd_f64(detector);
+    detectorR[i] = _mm_cvtsd_f64(_mm_unpackhi_pd(detector, detector));
+  }
+  for (int pair = 0; pair < 2; ++pair)
+  {
+    lanes.s1[pair] = s1[pair];
+    lanes.s2[pair] = s2[pair];
+  }
+  return _mm_movemask_pd(event) != 0;
+}
+
+inline bool SidechainFilter::RunGliding(const double* mainL, const double* mainR, const double* scL,
+                                        const double* scR, bool external, int n, double* detectorL,
+                                        double* detectorR, Lanes& lanes)
+{
+  SidechainFilter& f = *this;
   const __m128d signMask = _mm_set1_pd(-0.0);
   const __m128d flushBelow = _mm_set1_pd(1e-25);
   const __m128d largest = _mm_set1_pd(1.7976931348623157e308);
@@ -254,8 +376,7 @@ inline void SidechainFilter::ProcessRun(const double* mainL, const double* mainR
     const __m128d coeff = _mm_set1_pd(f.mCoeff);
     const __m128d twiceCoeff = _mm_set1_pd(f.mTwiceCoeff);
     const __m128d damping = _mm_set1_pd(1.4142135623730950488);
-    __m128d x[2];
-    input(i, x);
+    const __m128d x[2] = {_mm_set_pd(mainR[i], mainL[i]), _mm_set_pd(scR ? scR[i] : 0.0, scL ? scL[i] : 0.0)};
     __m128d y[2];
     for (int pair = 0; pair < 2; ++pair)
     {
@@ -278,24 +399,9 @@ inline void SidechainFilter::ProcessRun(const double* mainL, const double* mainR
     }
     __m128d out[2];
     f.Blend(x, y, out);
-    write(i, out);
+    const __m128d detector = external ? out[1] : out[0];
+    detectorL[i] = _mm_cvtsd_f64(detector);
+    detectorR[i] = _mm_cvtsd_f64(_mm_unpackhi_pd(detector, detector));
   }
-  if (_mm_movemask_pd(event) != 0)
-  {
-    f = *this;
-    lanes = f.LoadLanes();
-    for (int i = 0; i < n; ++i)
-    {
-      f.StepFade();
-      __m128d x[2];
-      input(i, x);
-      __m128d y[2];
-      f.StepStates(x, lanes, y);
-      __m128d out[2];
-      f.Blend(x, y, out);
-      write(i, out);
-    }
-  }
-  f.StoreLanes(lanes);
-  *this = f;
+  return _mm_movemask_pd(event) != 0;
 }

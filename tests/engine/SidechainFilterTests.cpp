@@ -323,3 +323,83 @@ TEST(SidechainFilter, RunOfFramesGivesProcessResultsToTheLastBit)
   }
   EXPECT_EQ(run.mChannels[0].s1, 0.0); // the silence at the end flushed everything
 }
+
+TEST(SidechainFilter, RunWithSettledCutoffMatchesProcessAndThePlainForm)
+{
+  // The cutoff at its target from the start; the switch resting on, resting off, and fading either
+  // way part-way through a run; bad samples and a decay into the flush inside settled runs.
+  struct Case
+  {
+    const char* name;
+    bool enabledAtStart;
+    double fadeAtStart;
+    int switchAt; // frame where the switch flips (-1: never)
+  };
+  const Case cases[] = {
+    {"resting on", true, 1.0, -1},
+    {"resting off", false, 0.0, -1},
+    {"switched on mid-run", false, 0.0, 300},
+    {"switched off mid-run", true, 1.0, 2100},
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const int frames = 12000;
+  std::vector<double> in[4];
+  for (int c = 0; c < 4; ++c)
+    for (int n = 0; n < frames; ++n)
+      in[c].push_back(n < 4000 ? (0.3 + 0.2 * c) * std::sin(n * (0.004 + 0.03 * c)) : 0.0);
+  in[2][1200] = nan;
+  in[1][2600] = std::numeric_limits<double>::infinity();
+
+  for (const Case& tc : cases)
+  {
+    SCOPED_TRACE(tc.name);
+    SidechainFilter run = EnabledAt(150.0);
+    run.mEnabled = tc.enabledAtStart;
+    run.mFade = tc.fadeAtStart;
+    SidechainFilter frameByFrame = run;
+    PlainFilter plain;
+    plain.coeff = run.mCoeff;
+    plain.fade = run.mFade;
+    for (int start = 0; start < frames; start += 256)
+    {
+      const int n = std::min(256, frames - start);
+      const bool external = (start / 256) % 2 == 1;
+      if (tc.switchAt >= start && tc.switchAt < start + n)
+        run.mEnabled = frameByFrame.mEnabled = !tc.enabledAtStart;
+      double runL[256];
+      double runR[256];
+      run.ProcessRun(in[0].data() + start, in[1].data() + start, in[2].data() + start, in[3].data() + start,
+                     external, n, runL, runR);
+      for (int i = 0; i < n; ++i)
+      {
+        const int k = start + i;
+        double l;
+        double r;
+        frameByFrame.Process(in[0][k], in[1][k], in[2][k], in[3][k], external, l, r);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(runL[i]), std::bit_cast<std::uint64_t>(l)) << k;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(runR[i]), std::bit_cast<std::uint64_t>(r)) << k;
+        const double frame[4] = {in[0][k], in[1][k], in[2][k], in[3][k]};
+        double reference[4];
+        plain.Process(frameByFrame, frame, reference);
+        for (int side = 0; side < 2; ++side)
+        {
+          const double expected = reference[(external ? 2 : 0) + side];
+          const double got = side == 0 ? runL[i] : runR[i];
+          if (!std::isfinite(expected)) // faded out: the input as it came
+            ASSERT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected))) << k;
+          else
+            ASSERT_TRUE(Close(got, expected)) << k << ": " << got << " vs " << expected;
+        }
+      }
+      for (int c = 0; c < 4; ++c)
+      {
+        ASSERT_EQ(run.mChannels[c].s1, frameByFrame.mChannels[c].s1) << start;
+        ASSERT_EQ(run.mChannels[c].s2, frameByFrame.mChannels[c].s2) << start;
+      }
+      ASSERT_EQ(run.mCoeff, frameByFrame.mCoeff);
+      ASSERT_EQ(run.mFade, frameByFrame.mFade);
+    }
+    EXPECT_EQ(run.mChannels[1].s1, 0.0); // the silence at the end flushed everything
+    EXPECT_EQ(run.mChannels[3].s2, 0.0);
+  }
+}
