@@ -240,8 +240,6 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
     double monoRight[kPlainChunk];
     double* const chunkOutL = r.outL + start;
     double* const chunkOutR = r.outR ? r.outR + start : monoRight;
-    const double* const steadyInputGain = r.steadyInputGain;
-    const double* const steadyGr = r.steadyGr;
     const bool stereo = r.stereo;
     const bool externalLink = r.externalLink;
     double filteredL[kPlainChunk];
@@ -252,32 +250,26 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
       filter.ProcessRun(chunkL, chunkR, r.scL ? sideL : nullptr, r.scR ? sideR : nullptr, kExternal, len, filteredL,
                         filteredR);
     }
-    for (int i = 0; i < len; ++i)
+    // The engine runs the chunk in a loop of its own and hands back each frame's input gain and
+    // gain reduction.
+    if constexpr (kFiltered)
     {
-      const double inL = chunkL[i];
-      const double inR = chunkR[i];
-      if constexpr (kFiltered)
+      const bool linked = kExternal ? externalLink : stereo;
+      engine.ProcessBlock(chunkL, chunkR, stereo, filteredL, filteredR, linked, !kExternal, chunkOutL, chunkOutR,
+                          gains, reductions, len);
+      for (int i = 0; i < len; ++i)
       {
-        const double detL = filteredL[i];
-        const double detR = filteredR[i];
-        const bool linked = kExternal ? externalLink : stereo;
-        engine.ProcessSampleWithDetector(inL, inR, stereo, detL, detR, linked, !kExternal, chunkOutL[i],
-                                         chunkOutR[i]);
-        const double magnitude = linked ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);
-        detectors[i] = kExternal ? magnitude : magnitude * *steadyInputGain;
+        const double magnitude =
+          linked ? std::max(std::fabs(filteredL[i]), std::fabs(filteredR[i])) : std::fabs(filteredL[i]);
+        detectors[i] = kExternal ? magnitude : magnitude * gains[i];
       }
-      else if constexpr (kExternal)
-      {
-        engine.ProcessSampleWithDetector(inL, inR, stereo, sideL[i], sideR[i], externalLink, false, chunkOutL[i],
-                                         chunkOutR[i]);
-      }
-      else
-      {
-        engine.ProcessSample(inL, inR, stereo, chunkOutL[i], chunkOutR[i]);
-      }
-      gains[i] = *steadyInputGain;
-      reductions[i] = *steadyGr;
     }
+    else if constexpr (kExternal)
+      engine.ProcessBlock(chunkL, chunkR, stereo, sideL, sideR, externalLink, false, chunkOutL, chunkOutR, gains,
+                          reductions, len);
+    else
+      engine.ProcessBlock(chunkL, chunkR, stereo, nullptr, nullptr, stereo, true, chunkOutL, chunkOutR, gains,
+                          reductions, len);
 
     if constexpr (kExternal && !kFiltered)
     {

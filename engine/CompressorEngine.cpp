@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -157,6 +158,72 @@ void CompressorEngine::ProcessSampleWithDetector(double inL, double inR, bool st
 {
   Process<false>(UsableSample(inL), UsableSample(inR), stereo, UsableSample(detL),
                  UsableSample(detR), linkDetector, detectorFollowsInputGain, outL, outR);
+}
+
+template <bool kFromInput, typename Model>
+void CompressorEngine::RunSteady(Model& model, const double* inL, const double* inR, bool stereo,
+                                 const double* detL, const double* detR, bool link, bool follows,
+                                 double* outL, double* outR, double* inputGains, double* reductions,
+                                 int n)
+{
+  for (int i = 0; i < n; ++i)
+  {
+    const double l = UsableSample(inL[i]);
+    const double r = UsableSample(inR[i]);
+    if constexpr (kFromInput)
+    {
+      if constexpr (std::is_same_v<Model, VcaModel>)
+        model.ProcessSampleFromInput(l, r, stereo, outL[i], outR[i]);
+      else
+        model.ProcessSample(l, r, stereo, l, r, stereo, true, outL[i], outR[i]);
+    }
+    else
+    {
+      model.ProcessSample(l, r, stereo, UsableSample(detL[i]), UsableSample(detR[i]), link, follows,
+                          outL[i], outR[i]);
+    }
+    inputGains[i] = model.mInputGain;
+    reductions[i] = model.mGainReductionDb;
+  }
+}
+
+void CompressorEngine::ProcessBlock(const double* inL, const double* inR, bool stereo,
+                                    const double* detL, const double* detR, bool linked,
+                                    bool detectorFollowsInputGain, double* outL, double* outR,
+                                    double* inputGains, double* reductions, int n)
+{
+  const bool fromInput = detL == nullptr;
+  // Frame by frame while the cross-fade lasts (it may end inside the block).
+  int i = 0;
+  for (; i < n && IsFading(); ++i)
+  {
+    if (fromInput)
+      ProcessSample(inL[i], inR[i], stereo, outL[i], outR[i]);
+    else
+      ProcessSampleWithDetector(inL[i], inR[i], stereo, detL[i], detR[i], linked,
+                                detectorFollowsInputGain, outL[i], outR[i]);
+    inputGains[i] = GetInputGain();
+    reductions[i] = GetGainReductionDb();
+  }
+  if (i == n)
+    return;
+
+  const auto run = [&](auto& model) {
+    if (fromInput)
+      RunSteady<true>(model, inL + i, inR + i, stereo, nullptr, nullptr, stereo, true, outL + i,
+                      outR + i, inputGains + i, reductions + i, n - i);
+    else
+      RunSteady<false>(model, inL + i, inR + i, stereo, detL + i, detR + i, linked,
+                       detectorFollowsInputGain, outL + i, outR + i, inputGains + i,
+                       reductions + i, n - i);
+  };
+  switch (mCurrentModel)
+  {
+    case kModelClean: run(mClean); break;
+    case kModelOpto: run(mOpto); break;
+    case kModelFet: run(mFet); break;
+    default: run(mVca); break;
+  }
 }
 
 int CompressorEngine::GetShownModel() const

@@ -44,6 +44,14 @@ public:
                                  bool linkDetector, bool detectorFollowsInputGain, double& outL,
                                  double& outR);
 
+  // n frames at once, each the same as one of the per-sample operations: ProcessSample when detL
+  // is null, else ProcessSampleWithDetector with detL/detR (detR may equal detL). Writes each
+  // frame's input gain and gain reduction of the shown character to inputGains and reductions.
+  // Outside a cross-fade the chosen character runs in a loop of its own.
+  void ProcessBlock(const double* inL, const double* inR, bool stereo, const double* detL,
+                    const double* detR, bool linked, bool detectorFollowsInputGain, double* outL,
+                    double* outR, double* inputGains, double* reductions, int n);
+
   // The character with the largest weight; on equal weights the lowest index.
   int GetShownModel() const;
   // Of the shown character: gain reduction (positive dB), release time in use (ms), smoothed
@@ -76,6 +84,10 @@ private:
   void RunModel(int model, double inL, double inR, bool stereo, double detL, double detR,
                 bool link, bool follows, double& outL, double& outR);
   void ResetModel(int model);
+  template <bool kFromInput, typename Model>
+  static void RunSteady(Model& model, const double* inL, const double* inR, bool stereo,
+                        const double* detL, const double* detR, bool link, bool follows,
+                        double* outL, double* outR, double* inputGains, double* reductions, int n);
 
   CleanModel mClean;
   OptoModel mOpto;

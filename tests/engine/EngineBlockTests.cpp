@@ -1,0 +1,92 @@
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace
+{
+struct Routing
+{
+  const char* name;
+  bool stereo;
+  bool detector; // false: the main input as its own detector
+  bool linked;
+  bool follows;
+  bool monoDetector; // one detector channel read for both sides
+};
+
+std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+} // namespace
+
+TEST(CompressorEngineBlock, SameBitsAsFrameByFrameForEveryCharacterAndRouting)
+{
+  const Routing routings[] = {
+    {"main input, stereo", true, false, true, true, false},
+    {"main input, mono", false, false, false, true, false},
+    {"detector linked, following the input gain", true, true, true, true, false},
+    {"detector unlinked, not following", true, true, false, false, false},
+    {"one detector channel, mono main", false, true, true, false, true},
+  };
+  const int frames = 4000;
+  std::vector<double> in[4];
+  for (int c = 0; c < 4; ++c)
+    for (int n = 0; n < frames; ++n)
+      in[c].push_back(LoudTone(n, 0.3 + 0.2 * c, 110.0 + 170.0 * c) * (n % 1500 < 900 ? 1.0 : 0.05));
+  in[0][700] = std::numeric_limits<double>::quiet_NaN();
+  in[3][1900] = 1e6;
+  in[1][2300] = -std::numeric_limits<double>::infinity();
+
+  for (int model = 0; model < CompressorEngine::kNumModels; ++model)
+    for (const Routing& routing : routings)
+    {
+      SCOPED_TRACE(::testing::Message() << "model " << model << ", " << routing.name);
+      CompressorEngine block;
+      CompressorEngine frame;
+      block.Reset(48000.0);
+      frame.Reset(48000.0);
+      EngineSettings settings;
+      // Blocks of odd sizes; the character changes after the second and fifth (cross-fades that end
+      // inside a block) and returns at the end.
+      const int sizes[] = {256, 777, 1, 480, 33, 1024, 1429};
+      int start = 0;
+      double maxReduction = 0.0;
+      for (int b = 0; b < 7; ++b)
+      {
+        const int shown = (b >= 2 && b < 5) ? (model + 1) % 4 : (b >= 5 ? (model + 2) % 4 : model);
+        settings.Prepare(block, shown);
+        settings.Prepare(frame, shown);
+        const int n = sizes[b];
+        const double* detL = routing.detector ? in[2].data() + start : nullptr;
+        const double* detR = routing.detector ? (routing.monoDetector ? detL : in[3].data() + start) : nullptr;
+        std::vector<double> outL(n), outR(n), gains(n), reductions(n);
+        block.ProcessBlock(in[0].data() + start, in[1].data() + start, routing.stereo, detL, detR, routing.linked,
+                           routing.follows, outL.data(), outR.data(), gains.data(), reductions.data(), n);
+        for (int i = 0; i < n; ++i)
+        {
+          const int k = start + i;
+          double l;
+          double r;
+          if (routing.detector)
+            frame.ProcessSampleWithDetector(in[0][k], in[1][k], routing.stereo, detL[i], detR[i], routing.linked,
+                                            routing.follows, l, r);
+          else
+            frame.ProcessSample(in[0][k], in[1][k], routing.stereo, l, r);
+          ASSERT_EQ(Bits(outL[i]), Bits(l)) << k;
+          ASSERT_EQ(Bits(outR[i]), Bits(r)) << k;
+          ASSERT_EQ(Bits(gains[i]), Bits(frame.GetInputGain())) << k;
+          ASSERT_EQ(Bits(reductions[i]), Bits(frame.GetGainReductionDb())) << k;
+          maxReduction = std::max(maxReduction, reductions[i]);
+        }
+        start += n;
+      }
+      ASSERT_EQ(start, frames);
+      EXPECT_GT(maxReduction, 0.1); // it compressed
+      EXPECT_EQ(block.GetWeight(block.GetCurrentModel()), 1.0);
+    }
+}
