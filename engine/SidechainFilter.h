@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/CpuFeatures.h"
+
 #include <emmintrin.h>
 
 #include <initializer_list>
@@ -63,6 +65,13 @@ public:
   inline void ProcessRun(const double* mainL, const double* mainR, const double* scL, const double* scR,
                          bool external, int n, double* detectorL, double* detectorR);
 
+  // The two builds ProcessRun picks between: all four channels in one AVX2 register (only on a
+  // processor that has it), or two SSE2 lane pairs. Bit for bit the same results and states.
+  void ProcessRunAvx2(const double* mainL, const double* mainR, const double* scL, const double* scR,
+                      bool external, int n, double* detectorL, double* detectorR);
+  inline void ProcessRunSse2(const double* mainL, const double* mainR, const double* scL, const double* scR,
+                             bool external, int n, double* detectorL, double* detectorR);
+
 private:
   friend class SidechainIdleRun; // steps many idle frames at once with the same terms
 
@@ -96,6 +105,14 @@ private:
   [[gnu::always_inline]] inline bool RunGliding(const double* mainL, const double* mainR, const double* scL,
                                                 const double* scR, bool external, int n, double* detectorL,
                                                 double* detectorR, Lanes& lanes);
+  // The masked pass, frame by frame, on this filter's saved states.
+  [[gnu::always_inline]] inline void RunMasked(const double* mainL, const double* mainR, const double* scL,
+                                               const double* scR, bool external, int n, double* detectorL,
+                                               double* detectorR);
+  // The unmasked pass of the AVX2 build, on this filter (its states written back); true as above.
+  template <int kFadeMode, bool kGliding, bool kExternal>
+  bool RunWide(const double* mainL, const double* mainR, const double* scL, const double* scR, int n,
+               double* detectorL, double* detectorR);
 
   // Terms of the current g, recomputed only when g moved (the glide settles on a fixed value).
   // Inline, so that a filter kept in a local stays in registers.
@@ -238,18 +255,19 @@ inline void SidechainFilter::ProcessRun(const double* mainL, const double* mainR
                                         const double* scR, bool external, int n, double* detectorL,
                                         double* detectorR)
 {
+  if (dsp::HasAvx2AndFma())
+    ProcessRunAvx2(mainL, mainR, scL, scR, external, n, detectorL, detectorR);
+  else
+    ProcessRunSse2(mainL, mainR, scL, scR, external, n, detectorL, detectorR);
+}
+
+inline void SidechainFilter::ProcessRunSse2(const double* mainL, const double* mainR, const double* scL,
+                                            const double* scR, bool external, int n, double* detectorL,
+                                            double* detectorR)
+{
   // A local copy whose address never escapes, so that nothing of it is stored per frame.
   SidechainFilter f = *this;
   Lanes lanes = f.LoadLanes();
-  const auto input = [&](int i, __m128d (&x)[2]) {
-    x[0] = _mm_set_pd(mainR[i], mainL[i]);
-    x[1] = _mm_set_pd(scR ? scR[i] : 0.0, scL ? scL[i] : 0.0);
-  };
-  const auto write = [&](int i, const __m128d (&out)[2]) {
-    const __m128d detector = external ? out[1] : out[0];
-    detectorL[i] = _mm_cvtsd_f64(detector);
-    detectorR[i] = _mm_cvtsd_f64(_mm_unpackhi_pd(detector, detector));
-  };
 
   // First without the clearing and flushing masks, which lengthen the chain from one frame's
   // states to the next: they change nothing unless a state leaves the finite range or falls
@@ -272,19 +290,30 @@ inline void SidechainFilter::ProcessRun(const double* mainL, const double* mainR
     event = f.RunGliding(mainL, mainR, scL, scR, external, n, detectorL, detectorR, lanes);
   if (event)
   {
-    f = *this;
-    lanes = f.LoadLanes();
-    for (int i = 0; i < n; ++i)
-    {
-      f.StepFade();
-      __m128d x[2];
-      input(i, x);
-      __m128d y[2];
-      f.StepStates(x, lanes, y);
-      __m128d out[2];
-      f.Blend(x, y, out);
-      write(i, out);
-    }
+    RunMasked(mainL, mainR, scL, scR, external, n, detectorL, detectorR);
+    return;
+  }
+  f.StoreLanes(lanes);
+  *this = f;
+}
+
+inline void SidechainFilter::RunMasked(const double* mainL, const double* mainR, const double* scL,
+                                       const double* scR, bool external, int n, double* detectorL,
+                                       double* detectorR)
+{
+  SidechainFilter f = *this;
+  Lanes lanes = f.LoadLanes();
+  for (int i = 0; i < n; ++i)
+  {
+    f.StepFade();
+    const __m128d x[2] = {_mm_set_pd(mainR[i], mainL[i]), _mm_set_pd(scR ? scR[i] : 0.0, scL ? scL[i] : 0.0)};
+    __m128d y[2];
+    f.StepStates(x, lanes, y);
+    __m128d out[2];
+    f.Blend(x, y, out);
+    const __m128d detector = external ? out[1] : out[0];
+    detectorL[i] = _mm_cvtsd_f64(detector);
+    detectorR[i] = _mm_cvtsd_f64(_mm_unpackhi_pd(detector, detector));
   }
   f.StoreLanes(lanes);
   *this = f;

@@ -403,3 +403,89 @@ TEST(SidechainFilter, RunWithSettledCutoffMatchesProcessAndThePlainForm)
     EXPECT_EQ(run.mChannels[3].s2, 0.0);
   }
 }
+
+TEST(SidechainFilter, Avx2RunMatchesSse2RunBitForBit)
+{
+  if (!dsp::HasAvx2AndFma())
+    GTEST_SKIP() << "no AVX2 on this processor";
+  // Resting and moving fades, a gliding cutoff, missing side-chain channels; the input carries NaN,
+  // infinities, an overflow, tiny values near the flush and a decay into it. Runs of uneven
+  // lengths (0 and 1 among them) alternate the detector pair.
+  struct Case
+  {
+    const char* name;
+    bool enabledAtStart;
+    double fadeAtStart;
+    double startHz; // the cutoff glides from here to 150 Hz unless equal
+    int switchAt;   // frame where the switch flips (-1: never)
+    bool sideLeft;
+    bool sideRight;
+  };
+  const Case cases[] = {
+    {"resting on", true, 1.0, 150.0, -1, true, true},
+    {"resting off", false, 0.0, 150.0, -1, true, true},
+    {"fading on, then off", false, 0.0, 150.0, 2000, true, true},
+    {"fading off", true, 1.0, 150.0, 700, true, true},
+    {"gliding while fading on", true, 0.0, 20.0, -1, true, true},
+    {"gliding down, filter off", false, 1.0, 480.0, -1, true, true},
+    {"no side-chain", true, 1.0, 150.0, -1, false, false},
+    {"side-chain right only", true, 0.5, 60.0, -1, false, true},
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const int frames = 9000;
+  std::vector<double> in[4];
+  for (int c = 0; c < 4; ++c)
+    for (int n = 0; n < frames; ++n)
+      in[c].push_back(n < 3000 ? (0.3 + 0.2 * c) * std::sin(n * (0.003 + 0.02 * c)) : (n < 3500 ? 3e-26 : 0.0));
+  in[0][400] = nan;
+  in[3][900] = inf;
+  in[2][1500] = -inf;
+  in[1][2200] = 1e308;
+  in[2][2201] = -1e308;
+  const int lengths[] = {256, 1, 0, 37, 300, 5, 128};
+
+  for (const Case& tc : cases)
+  {
+    SCOPED_TRACE(tc.name);
+    SidechainFilter wide;
+    wide.Reset(kFs);
+    wide.mEnabled = tc.enabledAtStart;
+    wide.mFade = tc.fadeAtStart;
+    wide.mCoeff = wide.CoeffForFrequency(tc.startHz);
+    wide.mTargetCoeff = wide.CoeffForFrequency(150.0);
+    SidechainFilter narrow = wide;
+    int start = 0;
+    for (int run = 0; start < frames; ++run)
+    {
+      const int n = std::min(lengths[run % std::size(lengths)], frames - start);
+      const bool external = run % 2 == 1;
+      if (tc.switchAt >= start && tc.switchAt < start + n)
+        wide.mEnabled = narrow.mEnabled = !wide.mEnabled;
+      const double* scL = tc.sideLeft ? in[2].data() + start : nullptr;
+      const double* scR = tc.sideRight ? in[3].data() + start : nullptr;
+      double wideOut[2][300];
+      double narrowOut[2][300];
+      wide.ProcessRunAvx2(in[0].data() + start, in[1].data() + start, scL, scR, external, n, wideOut[0], wideOut[1]);
+      narrow.ProcessRunSse2(in[0].data() + start, in[1].data() + start, scL, scR, external, n, narrowOut[0],
+                            narrowOut[1]);
+      for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < n; ++i)
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(wideOut[side][i]), std::bit_cast<std::uint64_t>(narrowOut[side][i]))
+            << "frame " << start + i << " side " << side;
+      for (int c = 0; c < 4; ++c)
+      {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(wide.mChannels[c].s1), std::bit_cast<std::uint64_t>(narrow.mChannels[c].s1))
+          << start << " channel " << c;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(wide.mChannels[c].s2), std::bit_cast<std::uint64_t>(narrow.mChannels[c].s2))
+          << start << " channel " << c;
+      }
+      ASSERT_EQ(wide.mCoeff, narrow.mCoeff);
+      ASSERT_EQ(wide.mFade, narrow.mFade);
+      start += n;
+    }
+    // The silence at the end flushed the states (the two hit by 1e308 take longer to decay).
+    EXPECT_EQ(wide.mChannels[0].s1, 0.0);
+    EXPECT_EQ(wide.mChannels[3].s2, 0.0);
+  }
+}
