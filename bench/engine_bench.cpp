@@ -48,21 +48,41 @@ struct Fixture
     engine.PrepareBlock(clean, model, 28.0, fet, vca);
   }
 
-  // Runs one block from the programme material (or silence) and returns a checksum.
+  std::vector<double> silence = std::vector<double>(kBlock, 0.0);
+  std::vector<double> outL = std::vector<double>(kBlock);
+  std::vector<double> outR = std::vector<double>(kBlock);
+  std::vector<double> gains = std::vector<double>(kBlock);
+  std::vector<double> reductions = std::vector<double>(kBlock);
+
+  // Runs one block from the programme material (or silence) as the plug-in does, and returns a
+  // checksum. The material's length is a multiple of the block.
   double Block(int model, bool silent)
+  {
+    engine.PrepareBlock(clean, model, 28.0, fet, vca);
+    const double* l = silent ? silence.data() : left.data() + position;
+    const double* r = silent ? silence.data() : right.data() + position;
+    position = (position + kBlock) & (left.size() - 1);
+    engine.ProcessBlock(l, r, true, nullptr, nullptr, true, true, outL.data(), outR.data(),
+                        gains.data(), reductions.data(), kBlock);
+    double sum = 0.0;
+    for (int n = 0; n < kBlock; ++n)
+      sum += outL[n] + outR[n];
+    return sum;
+  }
+
+  // The same through the per-frame operation.
+  double FrameByFrame(int model)
   {
     engine.PrepareBlock(clean, model, 28.0, fet, vca);
     double sum = 0.0;
     for (int n = 0; n < kBlock; ++n)
     {
-      const double l = silent ? 0.0 : left[position];
-      const double r = silent ? 0.0 : right[position];
-      position = (position + 1) & (left.size() - 1);
-      double outL;
-      double outR;
-      engine.ProcessSample(l, r, true, outL, outR);
-      sum += outL + outR;
+      double oL;
+      double oR;
+      engine.ProcessSample(left[position + n], right[position + n], true, oL, oR);
+      sum += oL + oR;
     }
+    position = (position + kBlock) & (left.size() - 1);
     return sum;
   }
 };
@@ -115,6 +135,18 @@ void BM_Character(benchmark::State& state)
   Report(state, kBlock);
 }
 
+// The same characters one frame at a time, as a host that calls the engine per sample would.
+void BM_CharacterFrameByFrame(benchmark::State& state)
+{
+  const int model = static_cast<int>(state.range(0));
+  Fixture f(model);
+  for (int i = 0; i < 200; ++i)
+    f.FrameByFrame(model);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(f.FrameByFrame(model));
+  Report(state, kBlock);
+}
+
 // CLEAN to OPTO, then to FET within the fade: three characters run at once. Every iteration
 // restarts the same 10 ms of three-way fade.
 void BM_ThreeWayCrossFade(benchmark::State& state)
@@ -150,6 +182,7 @@ void BM_SilenceAfterLoud(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Character)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK(BM_CharacterFrameByFrame)->DenseRange(0, 3)->ArgName("model");
 BENCHMARK(BM_ThreeWayCrossFade);
 BENCHMARK(BM_SilenceAfterLoud)->DenseRange(0, 3)->ArgName("model");
 int main(int argc, char** argv)

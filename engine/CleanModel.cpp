@@ -144,3 +144,8 @@ void CleanModel::ProcessSample(double inL, double inR, bool stereo, double detL,
   outL = factor * inL;
   outR = stereo ? factor * inR : outL;
 }
+
+void CleanModel::ProcessRun(const CharacterRun& run)
+{
+  RunFrameByFrame(*this, run);
+}

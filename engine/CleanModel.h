@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CharacterRun.h"
 #include "engine/CompressorParams.h"
 
 // The CLEAN character: a feed-forward peak compressor with a hard or 6 dB soft knee, makeup or
@@ -13,6 +14,8 @@ public:
   void SetParameters(const CleanParams& p);
   void ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
                      bool linkDetector, bool detectorFollowsInputGain, double& outL, double& outR);
+  // A run of frames outside a cross-fade; the same as ProcessSample on each frame.
+  void ProcessRun(const CharacterRun& run);
 
   double mInputGain = 1.0;
   double mOutputGain = 1.0;

@@ -6,20 +6,7 @@
 #include <cmath>
 #include <type_traits>
 
-namespace
-{
-// Samples that are not finite count as silence; finite ones are limited to the engine's range, so
-// one bad sample can never leave a character's state at infinity or NaN.
-inline double UsableSample(double x)
-{
-  constexpr double kMax = CompressorEngine::kMaxInputMagnitude;
-  if (std::fabs(x) <= kMax)
-    return x;
-  if (!std::isfinite(x))
-    return 0.0;
-  return x > 0.0 ? kMax : -kMax;
-}
-} // namespace
+using dsp::UsableSample;
 
 CompressorEngine::CompressorEngine()
 {
@@ -160,33 +147,6 @@ void CompressorEngine::ProcessSampleWithDetector(double inL, double inR, bool st
                  UsableSample(detR), linkDetector, detectorFollowsInputGain, outL, outR);
 }
 
-template <bool kFromInput, typename Model>
-void CompressorEngine::RunSteady(Model& model, const double* inL, const double* inR, bool stereo,
-                                 const double* detL, const double* detR, bool link, bool follows,
-                                 double* outL, double* outR, double* inputGains, double* reductions,
-                                 int n)
-{
-  for (int i = 0; i < n; ++i)
-  {
-    const double l = UsableSample(inL[i]);
-    const double r = UsableSample(inR[i]);
-    if constexpr (kFromInput)
-    {
-      if constexpr (std::is_same_v<Model, VcaModel>)
-        model.ProcessSampleFromInput(l, r, stereo, outL[i], outR[i]);
-      else
-        model.ProcessSample(l, r, stereo, l, r, stereo, true, outL[i], outR[i]);
-    }
-    else
-    {
-      model.ProcessSample(l, r, stereo, UsableSample(detL[i]), UsableSample(detR[i]), link, follows,
-                          outL[i], outR[i]);
-    }
-    inputGains[i] = model.mInputGain;
-    reductions[i] = model.mGainReductionDb;
-  }
-}
-
 void CompressorEngine::ProcessBlock(const double* inL, const double* inR, bool stereo,
                                     const double* detL, const double* detR, bool linked,
                                     bool detectorFollowsInputGain, double* outL, double* outR,
@@ -208,21 +168,16 @@ void CompressorEngine::ProcessBlock(const double* inL, const double* inR, bool s
   if (i == n)
     return;
 
-  const auto run = [&](auto& model) {
-    if (fromInput)
-      RunSteady<true>(model, inL + i, inR + i, stereo, nullptr, nullptr, stereo, true, outL + i,
-                      outR + i, inputGains + i, reductions + i, n - i);
-    else
-      RunSteady<false>(model, inL + i, inR + i, stereo, detL + i, detR + i, linked,
-                       detectorFollowsInputGain, outL + i, outR + i, inputGains + i,
-                       reductions + i, n - i);
-  };
+  const CharacterRun run{inL + i, inR + i, fromInput ? nullptr : detL + i,
+                         fromInput ? nullptr : detR + i, outL + i, outR + i, inputGains + i,
+                         reductions + i, n - i, stereo, fromInput ? stereo : linked,
+                         fromInput || detectorFollowsInputGain};
   switch (mCurrentModel)
   {
-    case kModelClean: run(mClean); break;
-    case kModelOpto: run(mOpto); break;
-    case kModelFet: run(mFet); break;
-    default: run(mVca); break;
+    case kModelClean: mClean.ProcessRun(run); break;
+    case kModelOpto: mOpto.ProcessRun(run); break;
+    case kModelFet: mFet.ProcessRun(run); break;
+    default: mVca.ProcessRun(run); break;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CharacterRun.h"
 #include "engine/CleanModel.h"
 #include "engine/CompressorParams.h"
 #include "engine/FetModel.h"
@@ -20,10 +21,8 @@ public:
   static constexpr int kModelOpto = 1;
   static constexpr int kModelFet = 2;
   static constexpr int kModelVca = 3;
-  // Main and detector samples are limited to this magnitude (+60 dBFS), far beyond any real
-  // signal, so that no state can overflow and one wild sample cannot thump through the
-  // saturation filters for long.
-  static constexpr double kMaxInputMagnitude = 1000.0;
+  // Main and detector samples are limited to this magnitude (+60 dBFS).
+  static constexpr double kMaxInputMagnitude = dsp::kMaxInputMagnitude;
 
   CompressorEngine();
 
@@ -84,10 +83,6 @@ private:
   void RunModel(int model, double inL, double inR, bool stereo, double detL, double detR,
                 bool link, bool follows, double& outL, double& outR);
   void ResetModel(int model);
-  template <bool kFromInput, typename Model>
-  static void RunSteady(Model& model, const double* inL, const double* inR, bool stereo,
-                        const double* detL, const double* detR, bool link, bool follows,
-                        double* outL, double* outR, double* inputGains, double* reductions, int n);
 
   CleanModel mClean;
   OptoModel mOpto;

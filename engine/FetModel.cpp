@@ -189,3 +189,8 @@ void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
     mUseFma, *this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, outL,
     outR);
 }
+
+void FetModel::ProcessRun(const CharacterRun& run)
+{
+  RunFrameByFrame(*this, run);
+}

@@ -132,3 +132,8 @@ void OptoModel::ProcessSample(double inL, double inR, bool stereo, double detL, 
     mUseFma, *this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, outL,
     outR);
 }
+
+void OptoModel::ProcessRun(const CharacterRun& run)
+{
+  RunFrameByFrame(*this, run);
+}

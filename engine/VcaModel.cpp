@@ -156,3 +156,8 @@ void VcaModel::ProcessSampleFromInput(double inL, double inR, bool stereo, doubl
   TwoBuildKernels<VcaModel, void(double, double, bool, double&, double&)>::Run(
     mUseFma, *this, inL, inR, stereo, outL, outR);
 }
+
+void VcaModel::ProcessRun(const CharacterRun& run)
+{
+  RunFrameByFrame(*this, run);
+}

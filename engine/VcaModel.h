@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CharacterRun.h"
 #include "engine/CompressorParams.h"
 #include "engine/SaturationStage.h"
 
@@ -17,6 +18,8 @@ public:
   void UsePortableKernel();
   void ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
                      bool linkDetector, bool detectorFollowsInputGain, double& outL, double& outR);
+  // A run of frames outside a cross-fade; the same as ProcessSample on each frame.
+  void ProcessRun(const CharacterRun& run);
   // The same with the input pair as detector, linked when stereo, following the input gain.
   void ProcessSampleFromInput(double inL, double inR, bool stereo, double& outL, double& outR);
 
