@@ -3,7 +3,7 @@
 #include "engine/CpuFeatures.h"
 #include "engine/DspMath.h"
 #include "engine/OutputMix.h"
-#include "engine/SaturateAndMix.h"
+#include "engine/SaturatedRun.h"
 #include "engine/StaticCurveKernels.h"
 #include "engine/TwoBuildKernels.h"
 
@@ -57,12 +57,12 @@ void OptoModel::Reset()
 }
 
 template <bool kFma>
-[[gnu::always_inline]] inline void OptoModel::Step(double inL, double inR, bool stereo,
-                                                   double detL, double detR,
-                                                   bool linkDetector,
-                                                   bool detectorFollowsInputGain,
-                                                   double& outL, double& outR)
+[[gnu::always_inline]] inline void OptoModel::Chain(double inL, double inR, bool stereo,
+                                                    double detL, double detR, bool linkDetector,
+                                                    bool detectorFollowsInputGain,
+                                                    SaturationFrame& frame)
 {
+  (void)stereo;
   mInputGain = dsp::SmoothState(mInputGain, mInputGainTarget, mGainSmoothCoeff);
   mOutputGain = dsp::SmoothState(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
 
@@ -114,9 +114,133 @@ template <bool kFma>
   }
   const double m = mMakeupFactorCached;
 
-  const OutputMix mix = OutputMix::Make(mInputGain, g, mMix, mDelta, mBypass, mOutputGain);
-  SaturateAndMix<kFma>(mStages, mix, inL, inR, stereo, mInputGain * inL, mInputGain * inR, g, m,
-                       mGainReductionDb, kVoicingOpto, outL, outR);
+  frame = {inL, inR, mInputGain * inL, mInputGain * inR, g, m, mGainReductionDb,
+           OutputMix::Make(mInputGain, g, mMix, mDelta, mBypass, mOutputGain)};
+}
+
+template <bool kFma>
+[[gnu::always_inline]] inline void OptoModel::Step(double inL, double inR, bool stereo,
+                                                   double detL, double detR,
+                                                   bool linkDetector,
+                                                   bool detectorFollowsInputGain,
+                                                   double& outL, double& outR)
+{
+  SaturationFrame frame;
+  Chain<kFma>(inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, frame);
+  SaturateFrame<kFma>(mStages, frame, stereo, kVoicingOpto, outL, outR);
+}
+
+template <bool kFma, bool kFromInput>
+[[gnu::always_inline]] inline void OptoModel::ChainStretch(const CharacterRun& run, int start,
+                                                           int n, SaturationFrame* frames)
+{
+  using dsp::UsableSample;
+  constexpr int kMax = kSaturatedRunStretch;
+  double envelope[kMax];
+  double target[kMax];
+  double programme[kMax];
+  double releaseCoeff[kMax];
+  double reduction[kMax];
+  double outputGain[kMax];
+  double makeup[kMax];
+  double mix[kMax];
+  double bypass[kMax];
+  double delta[kMax];
+
+  // Input gains and the detector's envelope.
+  for (int i = 0; i < n; ++i)
+  {
+    const int k = start + i;
+    SaturationFrame& f = frames[i];
+    f.inL = UsableSample(run.inL[k]);
+    f.inR = UsableSample(run.inR[k]);
+    mInputGain = dsp::SmoothState(mInputGain, mInputGainTarget, mGainSmoothCoeff);
+    mOutputGain = dsp::SmoothState(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
+    run.inputGains[k] = mInputGain;
+    outputGain[i] = mOutputGain;
+    f.xL = mInputGain * f.inL;
+    f.xR = mInputGain * f.inR;
+    double level;
+    if constexpr (kFromInput)
+      level = run.stereo ? std::max(std::fabs(f.xL), std::fabs(f.xR)) : std::fabs(f.xL);
+    else
+    {
+      double detL = UsableSample(run.detL[k]);
+      double detR = UsableSample(run.detR[k]);
+      if (run.follows)
+      {
+        detL *= mInputGain;
+        detR *= mInputGain;
+      }
+      level = run.linked ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);
+    }
+    mEnvelope = dsp::SmoothState(mEnvelope, level,
+                                 level > mEnvelope ? mDetectorAttackCoeff : mDetectorReleaseCoeff);
+    envelope[i] = mEnvelope;
+  }
+
+  // The curve of every frame.
+  for (int i = 0; i < n; ++i)
+    target[i] = curves::OptoGainReductionDb(dsp::GainToDb(std::max(envelope[i], 1e-12)),
+                                            mPeakReduction);
+  mLevelDb = dsp::GainToDb(std::max(mEnvelope, 1e-12));
+
+  // Programme memory, and the slow follower's release at each frame.
+  for (int i = 0; i < n; ++i)
+  {
+    const double memoryTarget = std::clamp(target[i] * 0.125, 0.0, 1.0);
+    mProgramme =
+      dsp::SmoothState(mProgramme, memoryTarget,
+                       memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
+    programme[i] = mProgramme;
+    releaseCoeff[i] = 0.4 + 5.6 * mProgramme;
+  }
+  mReleaseSeconds = releaseCoeff[n - 1];
+  for (int i = 0; i < n; ++i)
+    releaseCoeff[i] = dsp::Exp(-1.0 / (releaseCoeff[i] * mSampleRate));
+  // Whatever the cache held, it now holds the last frame's release (the same value either way).
+  mSlowReleaseSecondsCached = mReleaseSeconds;
+  mSlowReleaseCoeffCached = releaseCoeff[n - 1];
+
+  // The two followers and their blend, and the switch smoothers.
+  const double mixTarget = dsp::ClampSetting(mParams.mix, 0.0, 1.0);
+  const double bypassTarget = mParams.bypass ? 1.0 : 0.0;
+  const double deltaTarget = mParams.delta ? 1.0 : 0.0;
+  for (int i = 0; i < n; ++i)
+  {
+    const int k = start + i;
+    const double t = target[i];
+    mFastGrDb =
+      dsp::SmoothState(mFastGrDb, t, t > mFastGrDb ? mFollowerAttackCoeff : mFastReleaseCoeff);
+    mSlowGrDb = dsp::SmoothState(mSlowGrDb, t, t > mSlowGrDb ? mFollowerAttackCoeff : releaseCoeff[i]);
+    const double slowShare = 0.18 + 0.26 * programme[i];
+    mGainReductionDb = reduction[i] = (1.0 - slowShare) * mFastGrDb + slowShare * mSlowGrDb;
+    run.reductions[k] = mGainReductionDb;
+
+    mMakeupDb = dsp::SmoothState(mMakeupDb, mMakeupDbTarget, mGainSmoothCoeff);
+    mMix = mix[i] = dsp::SmoothState(mMix, mixTarget, mSwitchSmoothCoeff);
+    mBypass = bypass[i] = dsp::SmoothState(mBypass, bypassTarget, mSwitchSmoothCoeff);
+    mDelta = delta[i] = dsp::SmoothState(mDelta, deltaTarget, mSwitchSmoothCoeff);
+    if (mMakeupDb != mMakeupDbCached)
+    {
+      mMakeupDbCached = mMakeupDb;
+      mMakeupFactorCached = dsp::DbToGain(mMakeupDb);
+    }
+    makeup[i] = mMakeupFactorCached;
+  }
+
+  // The gain of every frame and what the stage takes.
+  for (int i = 0; i < n; ++i)
+  {
+    SaturationFrame& f = frames[i];
+    const double gr = reduction[i];
+    const double g = gr != 0.0 ? dsp::DbToGain(-gr) : 1.0;
+    f.gain = g;
+    f.makeup = makeup[i];
+    f.gainReductionDb = gr;
+    f.mix = OutputMix::Make(run.inputGains[start + i], g, mix[i], delta[i], bypass[i],
+                            outputGain[i]);
+  }
 }
 
 void OptoModel::UsePortableKernel()
@@ -135,5 +259,5 @@ void OptoModel::ProcessSample(double inL, double inR, bool stereo, double detL, 
 
 void OptoModel::ProcessRun(const CharacterRun& run)
 {
-  RunFrameByFrame(*this, run);
+  SaturatedRun<OptoModel>::Run(mUseFma, *this, run);
 }

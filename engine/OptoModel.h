@@ -53,6 +53,18 @@ public:
 private:
   template <class, class>
   friend struct TwoBuildKernels;
+  template <class>
+  friend struct SaturatedRun;
+
+  // The gain computer of one frame, up to what the saturation stage takes.
+  template <bool kFma>
+  void Chain(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
+             bool detectorFollowsInputGain, struct SaturationFrame& frame);
+  // The gain computer of a stretch of frames, in passes: the serial followers apart from the
+  // detector's logarithm, the curve and the exponentials, which then overlap frame with frame.
+  template <bool kFma, bool kFromInput>
+  void ChainStretch(const CharacterRun& run, int start, int n, struct SaturationFrame* frames);
+  const SaturationVoicing& Voicing() const { return kVoicingOpto; }
 
   // The body of ProcessSample, inlined into both builds (TwoBuildKernels).
   template <bool kFma>

@@ -94,6 +94,7 @@ struct SaturationKernels
     return left.mKernel == &Avx2 && right.mKernel == &Avx2;
   }
 
+
   static double BaselineResidual(SaturationStage& st, double x, double gm, double cubic1,
                                  const SaturationVoicing& v)
   {
@@ -138,9 +139,10 @@ struct SaturationKernels
     return x * gain * makeup + st.FilterResidual(y);
   }
 
-  // The same in AVX2 and FMA: the four phases are one vector throughout.
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline double
-  Avx2Residual(SaturationStage& st, double x, double gm, double cubic1, const SaturationVoicing& v)
+  // The same in AVX2 and FMA: the four phases are one vector throughout. In three steps, so that
+  // runs of frames can take each step for several frames at once (below).
+  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline __m256d
+  Avx2Interpolate(SaturationStage& st, double x)
   {
     const saturation_detail::KernelTables& t = saturation_detail::Tables();
     const int w = st.mInputWrite;
@@ -156,9 +158,15 @@ struct SaturationKernels
       a = _mm256_fmadd_pd(_mm256_broadcast_sd(h + i), _mm256_load_pd(t.interpolator[i]), a);
       b = _mm256_fmadd_pd(_mm256_broadcast_sd(h + i + 1), _mm256_load_pd(t.interpolator[i + 1]), b);
     }
-    const __m256d s = _mm256_fmadd_pd(_mm256_broadcast_sd(h + saturation_detail::kTaps - 1),
-                                      _mm256_load_pd(t.interpolator[saturation_detail::kTaps - 1]), _mm256_add_pd(a, b));
+    return _mm256_fmadd_pd(_mm256_broadcast_sd(h + saturation_detail::kTaps - 1),
+                           _mm256_load_pd(t.interpolator[saturation_detail::kTaps - 1]),
+                           _mm256_add_pd(a, b));
+  }
 
+  // Both curves on the four interpolated phases s, giving their residual.
+  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline __m256d
+  Avx2Curves(__m256d s, double gm, double cubic1, const SaturationVoicing& v)
+  {
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d threeQuarters = _mm256_set1_pd(0.75);
     const __m256d gmv = _mm256_set1_pd(gm);
@@ -170,9 +178,15 @@ struct SaturationKernels
     const __m256d q2 = _mm256_mul_pd(u2, u2);
     const __m256d n2 = _mm256_fnmadd_pd(_mm256_set1_pd(v.cubic2), u2, _mm256_set1_pd(v.square2));
     const __m256d d2 = _mm256_div_pd(_mm256_mul_pd(q2, n2), _mm256_fmadd_pd(threeQuarters, q2, one));
-    const __m256d e = _mm256_mul_pd(_mm256_set1_pd(SaturationStage::kReferenceLevel),
-                                    _mm256_fmadd_pd(gmv, d1, d2));
+    return _mm256_mul_pd(_mm256_set1_pd(SaturationStage::kReferenceLevel),
+                         _mm256_fmadd_pd(gmv, d1, d2));
+  }
 
+  // The decimator over the residual group e and the 16 before it; stores e in the ring.
+  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline double
+  Avx2Decimate(SaturationStage& st, __m256d e)
+  {
+    const saturation_detail::KernelTables& t = saturation_detail::Tables();
     const int g = st.mResidualWrite;
     const double(*older)[4] = st.mResidualHistory + g + 1;
     __m256d acc0 = _mm256_mul_pd(e, _mm256_load_pd(t.newestGroup));
@@ -195,6 +209,39 @@ struct SaturationKernels
     const __m256d sum4 = _mm256_add_pd(_mm256_add_pd(acc0, acc1), _mm256_add_pd(acc2, acc3));
     const __m128d sum2 = _mm_add_pd(_mm256_castpd256_pd128(sum4), _mm256_extractf128_pd(sum4, 1));
     return _mm_cvtsd_f64(_mm_add_sd(sum2, _mm_unpackhi_pd(sum2, sum2)));
+  }
+
+  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline double
+  Avx2Residual(SaturationStage& st, double x, double gm, double cubic1, const SaturationVoicing& v)
+  {
+    return Avx2Decimate(st, Avx2Curves(Avx2Interpolate(st, x), gm, cubic1, v));
+  }
+
+  // kBlock frames of one or two channels at once, each step for every frame before the next step:
+  // one frame's steps wait on each other for over a hundred cycles, the frames' do not, so laid
+  // side by side they overlap in the processor. Each frame's arithmetic is the one-frame path's.
+  // in[c][k] and out[c][k]: channel c, frame k; gm, cubic1: per frame.
+  template <int kChannels, int kBlock>
+  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline void
+  Avx2Block(SaturationStage* const (&stages)[2], const double (&in)[2][kBlock],
+            const double (&gain)[kBlock], const double (&makeup)[kBlock],
+            const double (&cubic1)[kBlock], const SaturationVoicing& v,
+            double (&out)[2][kBlock])
+  {
+    __m256d e[kChannels][kBlock];
+    for (int k = 0; k < kBlock; ++k)
+      for (int c = 0; c < kChannels; ++c)
+        e[c][k] = Avx2Interpolate(*stages[c], in[c][k]);
+    for (int k = 0; k < kBlock; ++k)
+      for (int c = 0; c < kChannels; ++c)
+        e[c][k] = Avx2Curves(e[c][k], gain[k] * makeup[k], cubic1[k], v);
+    double y[kChannels][kBlock];
+    for (int k = 0; k < kBlock; ++k)
+      for (int c = 0; c < kChannels; ++c)
+        y[c][k] = Avx2Decimate(*stages[c], e[c][k]);
+    for (int k = 0; k < kBlock; ++k)
+      for (int c = 0; c < kChannels; ++c)
+        out[c][k] = in[c][k] * gain[k] * makeup[k] + stages[c]->FilterResidual(y[c][k]);
   }
 
   // Its filters after it are compiled for the same processor (the compiler may fuse their

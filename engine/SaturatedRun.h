@@ -1,0 +1,164 @@
+#pragma once
+
+#include "engine/CharacterRun.h"
+#include "engine/OutputMix.h"
+#include "engine/SaturateAndMix.h"
+
+#include <algorithm>
+
+// What one frame of OPTO, FET or VCA hands from its gain computer to the saturation stage.
+struct SaturationFrame
+{
+  double inL;
+  double inR;
+  double xL; // the input after the character's gains, as the stage takes it
+  double xR;
+  double gain;
+  double makeup;
+  double gainReductionDb;
+  OutputMix mix;
+};
+
+template <bool kFma>
+[[gnu::always_inline]] inline void SaturateFrame(SaturationStage (&stages)[2],
+                                                 const SaturationFrame& f, bool stereo,
+                                                 const SaturationVoicing& voicing, double& outL,
+                                                 double& outR)
+{
+  SaturateAndMix<kFma>(stages, f.mix, f.inL, f.inR, stereo, f.xL, f.xR, f.gain, f.makeup,
+                       f.gainReductionDb, voicing, outL, outR);
+}
+
+// A run of a saturating character in stretches of frames: first the gain computer of every frame
+// of the stretch, then the saturation of them all. The two halves share nothing but the frames
+// handed over, so the result is the frame-by-frame one, bit for bit; apart, each half's frames
+// overlap in the processor instead of waiting on the other half's long chains.
+//
+// Model::ChainStretch<kFma, kFromInput>(run, start, n, frames) runs the gain computer of frames
+// start .. start + n - 1 of the run (also writing their input gains and reductions);
+// Model::Voicing() is the stage's voicing for the block.
+inline constexpr int kSaturatedRunStretch = 32;
+
+// The frames of a stretch, one by one through the model's Chain<kFma>(inL, inR, stereo, detL,
+// detR, link, follows, SaturationFrame&): for gain computers whose every step waits on the last.
+template <bool kFma, bool kFromInput, class Model>
+[[gnu::always_inline]] inline void ChainFrameByFrame(Model& model, const CharacterRun& run,
+                                                     int start, int n, SaturationFrame* frames)
+{
+  using dsp::UsableSample;
+  for (int i = 0; i < n; ++i)
+  {
+    const int k = start + i;
+    const double l = UsableSample(run.inL[k]);
+    const double r = UsableSample(run.inR[k]);
+    if constexpr (kFromInput)
+      model.template Chain<kFma>(l, r, run.stereo, l, r, run.stereo, true, frames[i]);
+    else
+      model.template Chain<kFma>(l, r, run.stereo, UsableSample(run.detL[k]),
+                                 UsableSample(run.detR[k]), run.linked, run.follows, frames[i]);
+    run.inputGains[k] = model.mInputGain;
+    run.reductions[k] = model.mGainReductionDb;
+  }
+}
+
+template <class Model>
+struct SaturatedRun
+{
+  static constexpr int kStretch = kSaturatedRunStretch;
+  static constexpr int kSide = 4; // frames saturated side by side
+
+  template <bool kFma, bool kFromInput>
+  [[gnu::always_inline]] static inline void Body(Model& model, const CharacterRun& run)
+  {
+    SaturationFrame frames[kStretch];
+    const SaturationVoicing& voicing = model.Voicing();
+    for (int start = 0; start < run.frames; start += kStretch)
+    {
+      const int n = std::min(kStretch, run.frames - start);
+      model.template ChainStretch<kFma, kFromInput>(run, start, n, frames);
+      Saturate<kFma>(model.mStages, frames, n, run.stereo, voicing, run.outL + start,
+                     run.outR + start);
+    }
+  }
+
+  // The saturation of n frames: four at a time side by side in the AVX2 build (where both stages
+  // run the AVX2 kernel), else frame by frame.
+  template <bool kFma>
+  [[gnu::always_inline]] static inline void Saturate(SaturationStage (&stages)[2],
+                                                     const SaturationFrame* frames, int n,
+                                                     bool stereo, const SaturationVoicing& voicing,
+                                                     double* outL, double* outR)
+  {
+    if constexpr (kFma)
+      SaturateAvx2(stages, frames, n, stereo, voicing, outL, outR);
+    else
+      for (int i = 0; i < n; ++i)
+        SaturateFrame<false>(stages, frames[i], stereo, voicing, outL[i], outR[i]);
+  }
+
+  [[gnu::target("avx2,fma")]] static void SaturateAvx2(SaturationStage (&stages)[2],
+                                                       const SaturationFrame* frames, int n,
+                                                       bool stereo,
+                                                       const SaturationVoicing& voicing,
+                                                       double* outL, double* outR)
+  {
+    int i = 0;
+    {
+      // Mono keeps the one-channel kernel frame by frame, whose rounding is its own.
+      if (stereo && SaturationKernels::BothOnAvx2(stages[0], stages[1]))
+      {
+        SaturationStage* const both[2] = {&stages[0], &stages[1]};
+        for (; i + kSide <= n; i += kSide)
+        {
+          double in[2][kSide];
+          double gain[kSide];
+          double makeup[kSide];
+          double cubic1[kSide];
+          double sat[2][kSide];
+          for (int k = 0; k < kSide; ++k)
+          {
+            const SaturationFrame& f = frames[i + k];
+            in[0][k] = f.xL;
+            in[1][k] = f.xR;
+            gain[k] = f.gain;
+            makeup[k] = f.makeup;
+            cubic1[k] = saturation_detail::FirstCubic(f.gainReductionDb, voicing);
+          }
+          SaturationKernels::Avx2Block<2, kSide>(both, in, gain, makeup, cubic1, voicing, sat);
+          for (int k = 0; k < kSide; ++k)
+          {
+            const SaturationFrame& f = frames[i + k];
+            outL[i + k] = f.mix.Apply(f.inL, sat[0][k]);
+            outR[i + k] = f.mix.Apply(f.inR, sat[1][k]);
+          }
+        }
+      }
+    }
+    for (; i < n; ++i)
+      SaturateFrame<true>(stages, frames[i], stereo, voicing, outL[i], outR[i]);
+  }
+
+  static void Portable(Model& model, const CharacterRun& run)
+  {
+    if (run.FromInput())
+      Body<false, true>(model, run);
+    else
+      Body<false, false>(model, run);
+  }
+
+  [[gnu::target("avx2,fma")]] static void Fma(Model& model, const CharacterRun& run)
+  {
+    if (run.FromInput())
+      Body<true, true>(model, run);
+    else
+      Body<true, false>(model, run);
+  }
+
+  static void Run(bool useFma, Model& model, const CharacterRun& run)
+  {
+    if (useFma)
+      Fma(model, run);
+    else
+      Portable(model, run);
+  }
+};
