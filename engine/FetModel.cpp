@@ -3,7 +3,7 @@
 #include "engine/CpuFeatures.h"
 #include "engine/DspMath.h"
 #include "engine/OutputMix.h"
-#include "engine/SaturateAndMix.h"
+#include "engine/SaturatedRun.h"
 #include "engine/StaticCurveKernels.h"
 #include "engine/TwoBuildKernels.h"
 
@@ -83,12 +83,12 @@ void FetModel::Reset()
 }
 
 template <bool kFma>
-[[gnu::always_inline]] inline void FetModel::Step(double inL, double inR, bool stereo,
-                                                  double detL, double detR,
-                                                  bool linkDetector,
-                                                  bool detectorFollowsInputGain,
-                                                  double& outL, double& outR)
+[[gnu::always_inline]] inline void FetModel::Chain(double inL, double inR, bool stereo,
+                                                   double detL, double detR, bool linkDetector,
+                                                   bool detectorFollowsInputGain,
+                                                   SaturationFrame& frame)
 {
+  (void)stereo;
   mInputGain = dsp::SmoothState(mInputGain, mInputGainTarget, mGainSmoothCoeff);
   mOutputGain = dsp::SmoothState(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
   mDrive = dsp::SmoothState(mDrive, mDriveTarget, mGainSmoothCoeff);
@@ -168,12 +168,146 @@ template <bool kFma>
   const double m = mMakeupFactorCached;
 
   // The stage works on the driven signal; its result is brought back by the drive.
-  const SaturationVoicing& voicing = mFetParams.ratio == kRatioAll ? kVoicingFetAll : kVoicingFet;
   OutputMix mix = OutputMix::Make(mInputGain, mGain, mMix, mDelta, mBypass, mOutputGain);
   mix.saturatedFactor /= mDrive;
-  SaturateAndMix<kFma>(mStages, mix, inL, inR, stereo, mDrive * (mInputGain * inL),
-                       mDrive * (mInputGain * inR), mGain, m, mGainReductionDb, voicing, outL,
-                       outR);
+  frame = {inL, inR, mDrive * (mInputGain * inL), mDrive * (mInputGain * inR), mGain, m,
+           mGainReductionDb, mix};
+}
+
+template <bool kFma>
+[[gnu::always_inline]] inline void FetModel::Step(double inL, double inR, bool stereo,
+                                                  double detL, double detR,
+                                                  bool linkDetector,
+                                                  bool detectorFollowsInputGain,
+                                                  double& outL, double& outR)
+{
+  SaturationFrame frame;
+  Chain<kFma>(inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, frame);
+  SaturateFrame<kFma>(mStages, frame, stereo, Voicing(), outL, outR);
+}
+
+template <bool kFma, bool kFromInput>
+[[gnu::always_inline]] inline void FetModel::ChainStretch(const CharacterRun& run, int start,
+                                                          int n, SaturationFrame* frames)
+{
+  using dsp::UsableSample;
+  constexpr int kMax = kSaturatedRunStretch;
+  double drivenBase[kMax]; // the detector level in dB plus the drive, before the gain reduction
+  double driveDb[kMax];
+  double levelDb[kMax];
+  double outputGain[kMax];
+  double drive[kMax];
+
+  // Input gain, drive and the detector level.
+  for (int i = 0; i < n; ++i)
+  {
+    const int k = start + i;
+    SaturationFrame& f = frames[i];
+    f.inL = UsableSample(run.inL[k]);
+    f.inR = UsableSample(run.inR[k]);
+    mInputGain = dsp::SmoothState(mInputGain, mInputGainTarget, mGainSmoothCoeff);
+    mOutputGain = dsp::SmoothState(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
+    mDrive = dsp::SmoothState(mDrive, mDriveTarget, mGainSmoothCoeff);
+    run.inputGains[k] = mInputGain;
+    outputGain[i] = mOutputGain;
+    drive[i] = mDrive;
+    double detL = kFromInput ? f.inL : UsableSample(run.detL[k]);
+    double detR = kFromInput ? f.inR : UsableSample(run.detR[k]);
+    if (kFromInput || run.follows)
+    {
+      detL *= mInputGain;
+      detR *= mInputGain;
+    }
+    const bool linked = kFromInput ? run.stereo : run.linked;
+    drivenBase[i] = linked ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);
+    if (mDrive != mDriveCached)
+    {
+      mDriveCached = mDrive;
+      mDriveDb = dsp::GainToDb(mDrive);
+    }
+    driveDb[i] = mDriveDb;
+  }
+
+  // The detector levels in dB.
+  for (int i = 0; i < n; ++i)
+  {
+    const double level = drivenBase[i];
+    levelDb[i] = dsp::GainToDb(std::max(level, 1e-12));
+    drivenBase[i] = level >= 1e-12 ? levelDb[i] + driveDb[i] : -kInfinity;
+  }
+  mLevelDb = levelDb[n - 1];
+
+  // The feedback loop, each reduction waiting on the last, and what follows from each reduction
+  // in the same pass, where it fills the time the loop leaves idle.
+  const int ratio = mFetParams.ratio;
+  const double stretch = ratio == kRatioAll ? 2.8 : 1.2;
+  const double releaseBaseSeconds = dsp::ClampSetting(mFetParams.releaseMs, 50.0, 1100.0) * 0.001;
+  const double mixTarget = dsp::ClampSetting(mParams.mix, 0.0, 1.0);
+  const double bypassTarget = mParams.bypass ? 1.0 : 0.0;
+  const double deltaTarget = mParams.delta ? 1.0 : 0.0;
+  double releaseSeconds = 0.0;
+  for (int i = 0; i < n; ++i)
+  {
+    const double drivenDb = drivenBase[i] - mGainReductionDb;
+    double envelopeDb = std::max(mEnvelopeDb + mPeakDecayDb, drivenDb);
+    if (envelopeDb < kFlushDb)
+      envelopeDb = -kInfinity;
+    const double computed =
+      std::clamp(curves::FetGainComputerDb(std::max(envelopeDb, -240.0), ratio), 0.0, 120.0);
+
+    const double memoryTarget = std::clamp(mGainReductionDb * (1.0 / 12.0), 0.0, 1.0);
+    mProgramme =
+      dsp::SmoothState(mProgramme, memoryTarget,
+                       memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
+    releaseSeconds = releaseBaseSeconds * (1.0 + stretch * mProgramme);
+
+    // The release step follows the programme whether or not this frame releases, so the choice
+    // of step below is a select and not a branch that loud material keeps mispredicting.
+    if (releaseSeconds != mReleaseSecondsCached)
+    {
+      mReleaseSecondsCached = releaseSeconds;
+      mReleaseStepCached = std::min(1.0 - dsp::Exp(-1.0 / (releaseSeconds * mSampleRate)),
+                                    0.95 / kLoopRatio[ratio]);
+    }
+    const double step = computed > mGainReductionDb ? mAttackStep : mReleaseStepCached;
+
+    const double r = dsp::FlushBelow(
+      std::clamp(mGainReductionDb + step * (computed - mGainReductionDb), 0.0, 60.0),
+      dsp::kStateFlush);
+    if (r != mGainReductionDb)
+    {
+      mGain = dsp::DbToGain(-r);
+      envelopeDb += mGainReductionDb - r;
+      mGainReductionDb = r;
+    }
+    mEnvelopeDb = envelopeDb;
+    run.reductions[start + i] = r;
+
+    mMakeupDb = dsp::SmoothState(mMakeupDb, mMakeupDbTarget, mGainSmoothCoeff);
+    mMix = dsp::SmoothState(mMix, mixTarget, mSwitchSmoothCoeff);
+    mBypass = dsp::SmoothState(mBypass, bypassTarget, mSwitchSmoothCoeff);
+    mDelta = dsp::SmoothState(mDelta, deltaTarget, mSwitchSmoothCoeff);
+    if (mMakeupDb != mMakeupDbCached)
+    {
+      mMakeupDbCached = mMakeupDb;
+      mMakeupFactorCached = dsp::DbToGain(mMakeupDb);
+    }
+
+    // What the stage takes: the driven signal, its result brought back by the drive.
+    SaturationFrame& f = frames[i];
+    const double gi = run.inputGains[start + i];
+    const double d = drive[i];
+    OutputMix m = OutputMix::Make(gi, mGain, mMix, mDelta, mBypass, outputGain[i]);
+    m.saturatedFactor /= d;
+    f.xL = d * (gi * f.inL);
+    f.xR = d * (gi * f.inR);
+    f.gain = mGain;
+    f.makeup = mMakeupFactorCached;
+    f.gainReductionDb = r;
+    f.mix = m;
+  }
+  mReleaseMs = releaseSeconds * 1000.0;
+  mEnvelope = mEnvelopeDb >= kFlushDb ? dsp::DbToGain(mEnvelopeDb) : 0.0;
 }
 
 void FetModel::UsePortableKernel()
@@ -192,5 +326,5 @@ void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
 
 void FetModel::ProcessRun(const CharacterRun& run)
 {
-  RunFrameByFrame(*this, run);
+  SaturatedRun<FetModel>::Run(mUseFma, *this, run);
 }

@@ -55,6 +55,21 @@ public:
 private:
   template <class, class>
   friend struct TwoBuildKernels;
+  template <class>
+  friend struct SaturatedRun;
+  template <bool, bool, class Model>
+  friend void ChainFrameByFrame(Model&, const CharacterRun&, int, int, struct SaturationFrame*);
+
+  // The gain computer of one frame, up to what the saturation stage takes; of a stretch of frames.
+  template <bool kFma>
+  void Chain(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
+             bool detectorFollowsInputGain, struct SaturationFrame& frame);
+  template <bool kFma, bool kFromInput>
+  void ChainStretch(const CharacterRun& run, int start, int n, struct SaturationFrame* frames);
+  const SaturationVoicing& Voicing() const
+  {
+    return mFetParams.ratio == kRatioAll ? kVoicingFetAll : kVoicingFet;
+  }
 
   // The body of ProcessSample, inlined into both builds (TwoBuildKernels).
   template <bool kFma>

@@ -196,11 +196,17 @@ template <bool kFma, bool kFromInput>
     releaseCoeff[i] = 0.4 + 5.6 * mProgramme;
   }
   mReleaseSeconds = releaseCoeff[n - 1];
+  // A release that holds still (settled programme, silence) costs no exponential. The cache may
+  // now hold a release that the follower did not use; its coefficient is the same either way.
   for (int i = 0; i < n; ++i)
-    releaseCoeff[i] = dsp::Exp(-1.0 / (releaseCoeff[i] * mSampleRate));
-  // Whatever the cache held, it now holds the last frame's release (the same value either way).
-  mSlowReleaseSecondsCached = mReleaseSeconds;
-  mSlowReleaseCoeffCached = releaseCoeff[n - 1];
+  {
+    if (releaseCoeff[i] != mSlowReleaseSecondsCached)
+    {
+      mSlowReleaseSecondsCached = releaseCoeff[i];
+      mSlowReleaseCoeffCached = dsp::Exp(-1.0 / (releaseCoeff[i] * mSampleRate));
+    }
+    releaseCoeff[i] = mSlowReleaseCoeffCached;
+  }
 
   // The two followers and their blend, and the switch smoothers.
   const double mixTarget = dsp::ClampSetting(mParams.mix, 0.0, 1.0);

@@ -49,15 +49,15 @@ inline double LnOnePlus(double y)
   return y > 1e-3 ? dsp::Log(1.0 + y) : std::log1p(y);
 }
 
-// Quadratic knee of width w centred on o = 0.
+// Quadratic knee of width w centred on o = 0. Written as selects, not branches: feedback loops
+// cross the knee's edges often, and a mispredicted branch there stalls the whole loop.
 inline double Knee(double over, double width, double scale)
 {
-  if (over <= -0.5 * width)
-    return 0.0;
-  if (over >= 0.5 * width)
-    return over;
-  const double t = over + 0.5 * width;
-  return t * t * scale; // scale = 1 / (2 width), from the tables
+  const double half = 0.5 * width;
+  const double t = over + half;
+  const double inKnee = t * t * scale; // scale = 1 / (2 width), from the tables
+  const double above = over >= half ? over : inKnee;
+  return over <= -half ? 0.0 : above;
 }
 
 // CLEAN's curve with the ratio already as its slope, 1 - 1 / ratio: hard knee, or a 6 dB soft knee

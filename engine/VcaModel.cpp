@@ -3,7 +3,7 @@
 #include "engine/CpuFeatures.h"
 #include "engine/DspMath.h"
 #include "engine/OutputMix.h"
-#include "engine/SaturateAndMix.h"
+#include "engine/SaturatedRun.h"
 #include "engine/StaticCurveKernels.h"
 #include "engine/TwoBuildKernels.h"
 
@@ -63,12 +63,12 @@ void VcaModel::Reset()
 }
 
 template <bool kFma>
-[[gnu::always_inline]] inline void VcaModel::Step(double inL, double inR, bool stereo,
-                                                  double detL, double detR,
-                                                  bool linkDetector,
-                                                  bool detectorFollowsInputGain,
-                                                  double& outL, double& outR)
+[[gnu::always_inline]] inline void VcaModel::Chain(double inL, double inR, bool stereo,
+                                                   double detL, double detR, bool linkDetector,
+                                                   bool detectorFollowsInputGain,
+                                                   SaturationFrame& frame)
 {
+  (void)stereo;
   mInputGain = dsp::SmoothState(mInputGain, mInputGainTarget, mGainSmoothCoeff);
   mOutputGain = dsp::SmoothState(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
 
@@ -124,9 +124,27 @@ template <bool kFma>
 
   const double g = mGainReductionDb != 0.0 ? dsp::DbToGain(-mGainReductionDb) : 1.0;
 
-  const OutputMix mix = OutputMix::Make(mInputGain, g, mMix, mDelta, mBypass, mOutputGain);
-  SaturateAndMix<kFma>(mStages, mix, inL, inR, stereo, mInputGain * inL, mInputGain * inR, g,
-                       mMakeup, mGainReductionDb, kVoicingVca, outL, outR);
+  frame = {inL, inR, mInputGain * inL, mInputGain * inR, g, mMakeup, mGainReductionDb,
+           OutputMix::Make(mInputGain, g, mMix, mDelta, mBypass, mOutputGain)};
+}
+
+template <bool kFma>
+[[gnu::always_inline]] inline void VcaModel::Step(double inL, double inR, bool stereo,
+                                                  double detL, double detR,
+                                                  bool linkDetector,
+                                                  bool detectorFollowsInputGain,
+                                                  double& outL, double& outR)
+{
+  SaturationFrame frame;
+  Chain<kFma>(inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, frame);
+  SaturateFrame<kFma>(mStages, frame, stereo, kVoicingVca, outL, outR);
+}
+
+template <bool kFma, bool kFromInput>
+[[gnu::always_inline]] inline void VcaModel::ChainStretch(const CharacterRun& run, int start,
+                                                          int n, SaturationFrame* frames)
+{
+  ChainFrameByFrame<kFma, kFromInput>(*this, run, start, n, frames);
 }
 
 template <bool kFma>
@@ -159,5 +177,5 @@ void VcaModel::ProcessSampleFromInput(double inL, double inR, bool stereo, doubl
 
 void VcaModel::ProcessRun(const CharacterRun& run)
 {
-  RunFrameByFrame(*this, run);
+  SaturatedRun<VcaModel>::Run(mUseFma, *this, run);
 }
