@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <tuple>
+#include <utility>
 
 #include <immintrin.h>
 
@@ -187,6 +189,68 @@ const bool kMeterAvx = [] {
   return __builtin_cpu_supports("avx") != 0;
 }();
 
+// A side-chain channel as the filter and the detector take it: a sample that is not finite becomes
+// 0. Usually every sample is finite and the host's buffer serves as it is; x - x, 0 for a finite x
+// and NaN otherwise, tells in one pass. With a peak wanted, that pass also takes the largest
+// magnitude (exact in any order, and the samples are finite by then).
+template <bool kPeak>
+int ScanSidePairs(const double* x, int len, __m128d& bad, double& peak)
+{
+  const __m128d signMask = _mm_set1_pd(-0.0);
+  __m128d badLanes = _mm_setzero_pd(), peakLanes = _mm_setzero_pd();
+  int i = 0;
+  for (; i + 2 <= len; i += 2)
+  {
+    const __m128d v = _mm_loadu_pd(x + i);
+    badLanes = _mm_or_pd(badLanes, _mm_sub_pd(v, v));
+    if constexpr (kPeak)
+      peakLanes = _mm_max_pd(_mm_andnot_pd(signMask, v), peakLanes);
+  }
+  bad = badLanes;
+  peak = _mm_cvtsd_f64(_mm_max_sd(peakLanes, _mm_unpackhi_pd(peakLanes, peakLanes)));
+  return i;
+}
+
+template <bool kPeak>
+[[gnu::target("avx")]] int ScanSideQuads(const double* x, int len, __m128d& bad, double& peak)
+{
+  const __m256d signMask = _mm256_set1_pd(-0.0);
+  __m256d badLanes = _mm256_setzero_pd(), peakLanes = _mm256_setzero_pd();
+  int i = 0;
+  for (; i + 4 <= len; i += 4)
+  {
+    const __m256d v = _mm256_loadu_pd(x + i);
+    badLanes = _mm256_or_pd(badLanes, _mm256_sub_pd(v, v));
+    if constexpr (kPeak)
+      peakLanes = _mm256_max_pd(_mm256_andnot_pd(signMask, v), peakLanes);
+  }
+  bad = _mm_or_pd(_mm256_extractf128_pd(badLanes, 1), _mm256_castpd256_pd128(badLanes));
+  peak = LanesMax(peakLanes);
+  return i;
+}
+
+template <bool kPeak>
+const double* CleanSide(const double* x, int len, double* scratch, double& peak)
+{
+  __m128d bad;
+  int i = kMeterAvx ? ScanSideQuads<kPeak>(x, len, bad, peak) : ScanSidePairs<kPeak>(x, len, bad, peak);
+  bool finite = _mm_movemask_pd(_mm_cmpeq_pd(bad, _mm_setzero_pd())) == 3;
+  for (; i < len; ++i)
+  {
+    finite = finite && x[i] - x[i] == 0.0;
+    peak = std::max(peak, std::fabs(x[i]));
+  }
+  if (finite)
+    return x;
+  peak = 0.0;
+  for (i = 0; i < len; ++i)
+  {
+    scratch[i] = FiniteOrZero(x[i]);
+    peak = std::max(peak, std::fabs(scratch[i]));
+  }
+  return scratch;
+}
+
 // Frames per pass of the plain path: the engine pass records what the metering pass needs.
 constexpr int kPlainChunk = 256;
 constexpr double kSilence[kPlainChunk] = {};
@@ -211,27 +275,34 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
   for (int start = begin; start < end; start += kPlainChunk)
   {
     const int len = std::min(kPlainChunk, end - start);
-    // The side-chain as the filter and the detector take it: a sample that is not finite becomes
-    // 0; one connected channel feeds both sides.
+    // The side-chain as the filter and the detector take it (finite); one connected channel feeds
+    // both sides. Unfiltered, its peaks are the external detector's.
+    const auto cleanSides = [&]<bool kPeaks>(double& peakL, double& peakR) {
+      const double* left = kSilence;
+      const double* right = kSilence;
+      if (r.scL)
+        left = CleanSide<kPeaks>(r.scL + start, len, sides[0], peakL);
+      if (r.scR == r.scL)
+      {
+        right = left;
+        peakR = peakL;
+      }
+      else if (r.scR)
+        right = CleanSide<kPeaks>(r.scR + start, len, sides[1], peakR);
+      return std::pair{left, right};
+    };
+    double sidePeakL = 0.0, sidePeakR = 0.0;
     const double* sideL = kSilence;
     const double* sideR = kSilence;
-    if (r.scL)
-    {
-      for (int i = 0; i < len; ++i)
-        sides[0][i] = FiniteOrZero(r.scL[start + i]);
-      sideL = sides[0];
-    }
-    if (r.scR)
-    {
-      for (int i = 0; i < len; ++i)
-        sides[1][i] = FiniteOrZero(r.scR[start + i]);
-      sideR = sides[1];
-    }
     if constexpr (kFiltered)
       idleRun.Skip(len);
-    else // the idle filter's states move a whole grid chunk at a time
-      idleRun.FeedRange(filter, r.mainL + start, r.mainR + start, r.scL ? sideL : nullptr, r.scR ? sideR : nullptr,
-                        len);
+    else
+    {
+      std::tie(sideL, sideR) = cleanSides.template operator()<kExternal>(sidePeakL, sidePeakR);
+      // The idle filter's states move a whole grid chunk at a time.
+      idleRun.FeedFiniteRange(filter, r.mainL + start, r.mainR + start, r.scL ? sideL : nullptr,
+                              r.scR ? sideR : nullptr, len);
+    }
 
     // Locals, which the engine calls cannot be assumed to change, so nothing is read again per frame.
     const double* const chunkL = r.mainL + start;
@@ -244,11 +315,19 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
     const bool externalLink = r.externalLink;
     double filteredL[kPlainChunk];
     double filteredR[kPlainChunk];
+    double filteredPeaks[2] = {0.0, 0.0};
     if constexpr (kFiltered)
     {
       // The filter in a pass of its own, with no call inside, so its states stay in registers.
-      filter.ProcessRun(chunkL, chunkR, r.scL ? sideL : nullptr, r.scR ? sideR : nullptr, kExternal, len, filteredL,
-                        filteredR);
+      // External, its peaks are the detector's. It takes the host's side-chain as it is first:
+      // if that pass succeeds, every sample was finite, as the cleaned ones would be.
+      double* const peaks = kExternal ? filteredPeaks : nullptr;
+      if (!filter.TryProcessRun(chunkL, chunkR, r.scL ? r.scL + start : kSilence, r.scR ? r.scR + start : kSilence,
+                                kExternal, len, filteredL, filteredR, peaks))
+      {
+        std::tie(sideL, sideR) = cleanSides.template operator()<false>(sidePeakL, sidePeakR);
+        filter.ProcessRun(chunkL, chunkR, sideL, sideR, kExternal, len, filteredL, filteredR, peaks);
+      }
     }
     // The engine runs the chunk in a loop of its own and hands back each frame's input gain and
     // gain reduction.
@@ -257,11 +336,14 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
       const bool linked = kExternal ? externalLink : stereo;
       engine.ProcessBlock(chunkL, chunkR, stereo, filteredL, filteredR, linked, !kExternal, chunkOutL, chunkOutR,
                           gains, reductions, len);
-      for (int i = 0; i < len; ++i)
+      if constexpr (!kExternal)
       {
-        const double magnitude =
-          linked ? std::max(std::fabs(filteredL[i]), std::fabs(filteredR[i])) : std::fabs(filteredL[i]);
-        detectors[i] = kExternal ? magnitude : magnitude * gains[i];
+        for (int i = 0; i < len; ++i)
+        {
+          const double magnitude =
+            linked ? std::max(std::fabs(filteredL[i]), std::fabs(filteredR[i])) : std::fabs(filteredL[i]);
+          detectors[i] = magnitude * gains[i];
+        }
       }
     }
     else if constexpr (kExternal)
@@ -273,10 +355,28 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
 
     if constexpr (kExternal && !kFiltered)
     {
-      for (int i = 0; i < len; ++i)
-        detectors[i] = externalLink ? std::max(std::fabs(sideL[i]), std::fabs(sideR[i])) : std::fabs(sideL[i]);
+      // Finite samples: no magnitude is NaN or infinite.
+      const double chunkMax = externalLink ? std::max(sidePeakL, sidePeakR) : sidePeakL;
+      detector = std::max(detector, std::min(chunkMax, meter::kMaxMagnitude));
     }
-    if constexpr (kDetectorPass)
+    else if constexpr (kExternal)
+    {
+      // maxpd kept the running peaks against NaN; an infinite one, which the meters count as
+      // silence, sends the chunk through the per-sample rule.
+      double chunkMax = externalLink ? std::max(filteredPeaks[0], filteredPeaks[1]) : filteredPeaks[0];
+      if (!std::isfinite(chunkMax))
+      {
+        chunkMax = 0.0;
+        for (int i = 0; i < len; ++i)
+        {
+          const double magnitude =
+            externalLink ? std::max(std::fabs(filteredL[i]), std::fabs(filteredR[i])) : std::fabs(filteredL[i]);
+          chunkMax = std::max(chunkMax, static_cast<double>(meter::SafeMagnitude(magnitude)));
+        }
+      }
+      detector = std::max(detector, std::min(chunkMax, meter::kMaxMagnitude));
+    }
+    else if constexpr (kDetectorPass)
     {
       // maxpd keeps the running value against NaN; an infinite magnitude, which the meters count
       // as silence, sends the chunk through the per-sample rule.

@@ -4,8 +4,10 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <numbers>
 
 void SidechainFilter::Reset(double sampleRate)
@@ -51,35 +53,89 @@ double SidechainFilter::ProcessChannel(ChannelState& state, double x, double g)
 }
 
 
-// The same operations as the two-pair passes, in the same order on every lane, with all four
-// channels {main left, main right, side-chain left, side-chain right} in one register. No FMA is
-// enabled here, so no product and sum are fused and the bits match the SSE2 build.
+namespace
+{
+// Everything the AVX2 build keeps in registers across frames: the terms of the current g and the
+// four channels' states, {main left, main right, side-chain left, side-chain right} per register.
+struct WideChain
+{
+  __m256d bandGain, stateGain, coeff, twiceCoeff;
+  __m256d s1, s2;
+  __m256d watch; // smallest state magnitude so far
+};
+
+// One frame of the four channels' states without masks; returns the band-pass values, from
+// which the caller takes the high-pass ones where it needs them. The same operations, in the
+// same order on every lane, as the two-pair passes.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d WideAdvance(WideChain& c, __m256d x)
+{
+  const __m256d bp = _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(c.bandGain, x), _mm256_mul_pd(c.stateGain, c.s1)),
+                                   _mm256_mul_pd(c.bandGain, c.s2));
+  const __m256d n1 = _mm256_sub_pd(_mm256_add_pd(bp, bp), c.s1);
+  const __m256d n2 = _mm256_add_pd(c.s2, _mm256_mul_pd(c.twiceCoeff, bp));
+  // minpd keeps its second operand against NaN.
+  const __m256d signMask = _mm256_set1_pd(-0.0);
+  c.watch = _mm256_min_pd(_mm256_andnot_pd(signMask, n1), c.watch);
+  c.watch = _mm256_min_pd(_mm256_andnot_pd(signMask, n2), c.watch);
+  c.s1 = n1;
+  c.s2 = n2;
+  return bp;
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline bool AnyNotFinite(__m256d v)
+{
+  const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
+  return _mm256_movemask_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(1.7976931348623157e308), _CMP_NLE_UQ)) != 0;
+}
+
+// Every value 0 (of either sign).
+[[gnu::target("avx2")]] bool AllZero(const double* x, int n)
+{
+  const __m256d signMask = _mm256_set1_pd(-0.0);
+  __m256d bits = _mm256_setzero_pd();
+  int i = 0;
+  for (; i + 4 <= n; i += 4)
+    bits = _mm256_or_pd(bits, _mm256_andnot_pd(signMask, _mm256_loadu_pd(x + i)));
+  bool zero = _mm256_testz_si256(_mm256_castpd_si256(bits), _mm256_castpd_si256(bits)) != 0;
+  for (; i < n; ++i)
+    zero = zero && x[i] == 0.0;
+  return zero;
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline double LanesMax(__m256d v)
+{
+  const __m128d m = _mm_max_pd(_mm256_extractf128_pd(v, 1), _mm256_castpd256_pd128(v));
+  return _mm_cvtsd_f64(_mm_max_sd(m, _mm_unpackhi_pd(m, m)));
+}
+} // namespace
+
+// The two-pair passes with all four channels in one register. No FMA is enabled here, so no
+// product and sum are fused and the bits match the SSE2 build. Four frames at a time the inputs
+// come in as four loads and a transpose. Resting on the filtered signal, only the detector pair's
+// high-pass values are worked out, two frames to a register, which is also the order they go
+// out in; resting on the input, the detector pair is the input.
 template <int kFadeMode, bool kGliding, bool kExternal>
 [[gnu::target("avx2"), gnu::always_inline]] inline bool SidechainFilter::RunWide(
   const double* mainL, const double* mainR, const double* scL, const double* scR, int n, double* detectorL,
-  double* detectorR)
+  double* detectorR, double* peaks)
 {
-  // A missing side-chain channel reads one 0 over and over.
-  static constexpr double kSilent = 0.0;
-  const double* sideL = scL ? scL : &kSilent;
-  const double* sideR = scR ? scR : &kSilent;
-  const std::ptrdiff_t stepL = scL ? 1 : 0;
-  const std::ptrdiff_t stepR = scR ? 1 : 0;
-
-  __m256d bandGain = _mm256_set1_pd(mBandGain);
-  __m256d stateGain = _mm256_set1_pd(mStateGain);
-  __m256d coeff = _mm256_set1_pd(mCoeff);
-  __m256d twiceCoeff = _mm256_set1_pd(mTwiceCoeff);
-  const __m256d damping = _mm256_set1_pd(1.4142135623730950488);
   const __m256d signMask = _mm256_set1_pd(-0.0);
-  const __m256d flushBelow = _mm256_set1_pd(1e-25);
-  const __m256d largest = _mm256_set1_pd(1.7976931348623157e308);
-  const __m256d zero = _mm256_setzero_pd();
-  __m256d s1 = _mm256_set_pd(mChannels[3].s1, mChannels[2].s1, mChannels[1].s1, mChannels[0].s1);
-  __m256d s2 = _mm256_set_pd(mChannels[3].s2, mChannels[2].s2, mChannels[1].s2, mChannels[0].s2);
-  __m256d event = zero;
-  for (int i = 0; i < n; ++i)
-  {
+  const __m256d damping = _mm256_set1_pd(1.4142135623730950488);
+  WideChain c;
+  const auto loadTerms = [](WideChain& chain, const SidechainFilter& f)
+                           __attribute__((target("avx2"), always_inline)) {
+    chain.bandGain = _mm256_set1_pd(f.mBandGain);
+    chain.stateGain = _mm256_set1_pd(f.mStateGain);
+    chain.coeff = _mm256_set1_pd(f.mCoeff);
+    chain.twiceCoeff = _mm256_set1_pd(f.mTwiceCoeff);
+  };
+  loadTerms(c, *this);
+  c.s1 = _mm256_set_pd(mChannels[3].s1, mChannels[2].s1, mChannels[1].s1, mChannels[0].s1);
+  c.s2 = _mm256_set_pd(mChannels[3].s2, mChannels[2].s2, mChannels[1].s2, mChannels[0].s2);
+  c.watch = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+
+  // Per frame: the fade and the glide, then the states; returns the band-pass value.
+  const auto advance = [&](__m256d x) __attribute__((target("avx2"), always_inline)) {
     if constexpr (kFadeMode == kFadeMoving)
       StepFade();
     if constexpr (kGliding)
@@ -87,90 +143,221 @@ template <int kFadeMode, bool kGliding, bool kExternal>
       mCoeff = mCoeff + (mTargetCoeff - mCoeff) * mFadeStep;
       if (mCoeff != mTermsCoeff)
         UpdateTerms();
-      bandGain = _mm256_set1_pd(mBandGain);
-      stateGain = _mm256_set1_pd(mStateGain);
-      coeff = _mm256_set1_pd(mCoeff);
-      twiceCoeff = _mm256_set1_pd(mTwiceCoeff);
+      loadTerms(c, *this);
     }
-    const __m128d mainPair = _mm_loadh_pd(_mm_load_sd(mainL + i), mainR + i);
-    const __m128d sidePair = _mm_loadh_pd(_mm_load_sd(sideL), sideR);
-    sideL += stepL;
-    sideR += stepR;
-    const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(mainPair), sidePair, 1);
+    return WideAdvance(c, x);
+  };
+  // The high-pass value from the input, the band-pass value and the state s2 before the frame.
+  const auto highPass = [&](__m256d x, __m256d bp, __m256d s2) __attribute__((target("avx2"), always_inline)) {
+    const __m256d lp = _mm256_add_pd(s2, _mm256_mul_pd(c.coeff, bp));
+    return _mm256_sub_pd(_mm256_sub_pd(x, _mm256_mul_pd(damping, bp)), lp);
+  };
+  // The signal for the detector, all four lanes, while the fade moves.
+  const auto blended = [&](__m256d x) __attribute__((target("avx2"), always_inline)) {
+    const __m256d s2 = c.s2;
+    const __m256d y = highPass(x, advance(x), s2);
+    if (mFade == 0.0)
+      return x;
+    if (mFade == 1.0)
+      return y;
+    return _mm256_add_pd(x, _mm256_mul_pd(_mm256_sub_pd(y, x), _mm256_set1_pd(mFade)));
+  };
 
-    const __m256d bp = _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(bandGain, x), _mm256_mul_pd(stateGain, s1)),
-                                     _mm256_mul_pd(bandGain, s2));
-    const __m256d n1 = _mm256_sub_pd(_mm256_add_pd(bp, bp), s1);
-    const __m256d n2 = _mm256_add_pd(s2, _mm256_mul_pd(twiceCoeff, bp));
-    const __m256d lp = _mm256_add_pd(s2, _mm256_mul_pd(coeff, bp));
-    const __m256d y = _mm256_sub_pd(_mm256_sub_pd(x, _mm256_mul_pd(damping, bp)), lp);
-    const __m256d m1 = _mm256_andnot_pd(signMask, n1);
-    const __m256d m2 = _mm256_andnot_pd(signMask, n2);
-    const __m256d tiny = _mm256_or_pd(
-      _mm256_and_pd(_mm256_cmp_pd(m1, flushBelow, _CMP_LT_OQ), _mm256_cmp_pd(m1, zero, _CMP_NEQ_UQ)),
-      _mm256_and_pd(_mm256_cmp_pd(m2, flushBelow, _CMP_LT_OQ), _mm256_cmp_pd(m2, zero, _CMP_NEQ_UQ)));
-    const __m256d huge =
-      _mm256_or_pd(_mm256_cmp_pd(m1, largest, _CMP_NLE_UQ), _mm256_cmp_pd(m2, largest, _CMP_NLE_UQ));
-    event = _mm256_or_pd(event, _mm256_or_pd(tiny, huge));
-    s1 = n1;
-    s2 = n2;
-
-    // Only the detector pair is written; the other pair's states still moved above.
-    const __m128d xPair = kExternal ? sidePair : mainPair;
-    __m128d out;
+  constexpr int kPair = kExternal ? 0x31 : 0x20; // the detector pair's half of a register
+  __m256d peakL = _mm256_setzero_pd();
+  __m256d peakR = _mm256_setzero_pd();
+  int i = 0;
+  for (; i + 4 <= n; i += 4)
+  {
+    const __m256d mL = _mm256_loadu_pd(mainL + i);
+    const __m256d mR = _mm256_loadu_pd(mainR + i);
+    const __m256d sL = _mm256_loadu_pd(scL + i);
+    const __m256d sR = _mm256_loadu_pd(scR + i);
+    const __m256d mainEven = _mm256_unpacklo_pd(mL, mR); // main pairs of frames 0 and 2
+    const __m256d mainOdd = _mm256_unpackhi_pd(mL, mR);  // of frames 1 and 3
+    const __m256d sideEven = _mm256_unpacklo_pd(sL, sR);
+    const __m256d sideOdd = _mm256_unpackhi_pd(sL, sR);
+    const __m256d x0 = _mm256_permute2f128_pd(mainEven, sideEven, 0x20);
+    const __m256d x1 = _mm256_permute2f128_pd(mainOdd, sideOdd, 0x20);
+    const __m256d x2 = _mm256_permute2f128_pd(mainEven, sideEven, 0x31);
+    const __m256d x3 = _mm256_permute2f128_pd(mainOdd, sideOdd, 0x31);
+    __m256d dL, dR;
     if constexpr (kFadeMode == kFadeUnfiltered)
-      out = xPair;
+    {
+      advance(x0);
+      advance(x1);
+      advance(x2);
+      advance(x3);
+      dL = kExternal ? sL : mL;
+      dR = kExternal ? sR : mR;
+    }
+    else if constexpr (kFadeMode == kFadeFiltered)
+    {
+      const __m256d s20 = c.s2;
+      const __m256d bp0 = advance(x0);
+      const __m256d s21 = c.s2;
+      const __m256d bp1 = advance(x1);
+      const __m256d s22 = c.s2;
+      const __m256d bp2 = advance(x2);
+      const __m256d s23 = c.s2;
+      const __m256d bp3 = advance(x3);
+      // {frame 0, frame 2} and {frame 1, frame 3} of the detector pair.
+      const __m256d yEven = highPass(kExternal ? sideEven : mainEven, _mm256_permute2f128_pd(bp0, bp2, kPair),
+                                     _mm256_permute2f128_pd(s20, s22, kPair));
+      const __m256d yOdd = highPass(kExternal ? sideOdd : mainOdd, _mm256_permute2f128_pd(bp1, bp3, kPair),
+                                    _mm256_permute2f128_pd(s21, s23, kPair));
+      dL = _mm256_unpacklo_pd(yEven, yOdd);
+      dR = _mm256_unpackhi_pd(yEven, yOdd);
+    }
     else
     {
-      const __m128d yPair = kExternal ? _mm256_extractf128_pd(y, 1) : _mm256_castpd256_pd128(y);
-      if constexpr (kFadeMode == kFadeFiltered)
-        out = yPair;
-      else if (mFade == 0.0)
-        out = xPair;
-      else if (mFade == 1.0)
-        out = yPair;
-      else
-        out = _mm_add_pd(xPair, _mm_mul_pd(_mm_sub_pd(yPair, xPair), _mm_set1_pd(mFade)));
+      const __m256d o0 = blended(x0);
+      const __m256d o1 = blended(x1);
+      const __m256d o2 = blended(x2);
+      const __m256d o3 = blended(x3);
+      const __m256d even = _mm256_permute2f128_pd(o0, o2, kPair);
+      const __m256d odd = _mm256_permute2f128_pd(o1, o3, kPair);
+      dL = _mm256_unpacklo_pd(even, odd);
+      dR = _mm256_unpackhi_pd(even, odd);
     }
-    _mm_store_sd(detectorL + i, out);
-    _mm_storeh_pd(detectorR + i, out);
+    _mm256_storeu_pd(detectorL + i, dL);
+    _mm256_storeu_pd(detectorR + i, dR);
+    // maxpd keeps its second operand against NaN.
+    peakL = _mm256_max_pd(_mm256_andnot_pd(signMask, dL), peakL);
+    peakR = _mm256_max_pd(_mm256_andnot_pd(signMask, dR), peakR);
+  }
+  const int wide = i;
+  for (; i < n; ++i)
+  {
+    const __m128d mainPair = _mm_loadh_pd(_mm_load_sd(mainL + i), mainR + i);
+    const __m128d sidePair = _mm_loadh_pd(_mm_load_sd(scL + i), scR + i);
+    const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(mainPair), sidePair, 1);
+    __m256d out;
+    if constexpr (kFadeMode == kFadeUnfiltered)
+    {
+      advance(x);
+      out = x;
+    }
+    else if constexpr (kFadeMode == kFadeFiltered)
+    {
+      const __m256d s2 = c.s2;
+      out = highPass(x, advance(x), s2);
+    }
+    else
+      out = blended(x);
+    const __m128d pair = kExternal ? _mm256_extractf128_pd(out, 1) : _mm256_castpd256_pd128(out);
+    _mm_store_sd(detectorL + i, pair);
+    _mm_storeh_pd(detectorR + i, pair);
+  }
+  DetectorPeaks(detectorL + wide, detectorR + wide, n - wide, peaks);
+  const double wideL = LanesMax(peakL);
+  const double wideR = LanesMax(peakR);
+  peaks[0] = peaks[0] > wideL ? peaks[0] : wideL;
+  peaks[1] = peaks[1] > wideR ? peaks[1] : wideR;
+
+  if (AnyNotFinite(c.s1) || AnyNotFinite(c.s2))
+    return true;
+  // A lane whose smallest state shows 0 or less than the flush level needs the masked pass,
+  // unless it rested at 0 with silence coming in, which leaves every state exactly 0.
+  const int near = _mm256_movemask_pd(_mm256_cmp_pd(c.watch, _mm256_set1_pd(1e-25), _CMP_LT_OQ));
+  if (near != 0)
+  {
+    const double* const inputs[kNumChannels] = {mainL, mainR, scL, scR};
+    for (int ch = 0; ch < kNumChannels; ++ch)
+      if ((near >> ch & 1) != 0 &&
+          !(mChannels[ch].s1 == 0.0 && mChannels[ch].s2 == 0.0 && AllZero(inputs[ch], n)))
+        return true;
   }
   alignas(32) double s1Out[kNumChannels];
   alignas(32) double s2Out[kNumChannels];
-  _mm256_store_pd(s1Out, s1);
-  _mm256_store_pd(s2Out, s2);
-  for (int c = 0; c < kNumChannels; ++c)
+  _mm256_store_pd(s1Out, c.s1);
+  _mm256_store_pd(s2Out, c.s2);
+  for (int ch = 0; ch < kNumChannels; ++ch)
   {
-    mChannels[c].s1 = s1Out[c];
-    mChannels[c].s2 = s2Out[c];
+    mChannels[ch].s1 = s1Out[ch];
+    mChannels[ch].s2 = s2Out[ch];
   }
-  return _mm256_movemask_pd(event) != 0;
+  return false;
 }
 
-[[gnu::target("avx2")]] void SidechainFilter::ProcessRunAvx2(const double* mainL, const double* mainR,
-                                                             const double* scL, const double* scR, bool external,
-                                                             int n, double* detectorL, double* detectorR)
+[[gnu::target("avx2")]] bool SidechainFilter::RunWideOfMode(int mode, bool external, const double* mainL,
+                                                            const double* mainR, const double* scL,
+                                                            const double* scR, int n, double* detectorL,
+                                                            double* detectorR, double* peaks)
 {
-  // Unmasked first on a local copy, as in the SSE2 build; the masked pass decides after an event.
-  SidechainFilter f = *this;
-  const bool settled = f.mCoeff + (f.mTargetCoeff - f.mCoeff) * f.mFadeStep == f.mCoeff;
-  if (settled && f.mCoeff != f.mTermsCoeff)
-    f.UpdateTerms();
-  const int mode = !settled ? 0 : (f.mEnabled && f.mFade == 1.0) ? 1 : (!f.mEnabled && f.mFade == 0.0) ? 2 : 3;
-  bool event = false;
   switch (mode * 2 + (external ? 1 : 0))
   {
-    case 0: event = f.RunWide<kFadeMoving, true, false>(mainL, mainR, scL, scR, n, detectorL, detectorR); break;
-    case 1: event = f.RunWide<kFadeMoving, true, true>(mainL, mainR, scL, scR, n, detectorL, detectorR); break;
-    case 2: event = f.RunWide<kFadeFiltered, false, false>(mainL, mainR, scL, scR, n, detectorL, detectorR); break;
-    case 3: event = f.RunWide<kFadeFiltered, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR); break;
-    case 4: event = f.RunWide<kFadeUnfiltered, false, false>(mainL, mainR, scL, scR, n, detectorL, detectorR); break;
-    case 5: event = f.RunWide<kFadeUnfiltered, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR); break;
-    case 6: event = f.RunWide<kFadeMoving, false, false>(mainL, mainR, scL, scR, n, detectorL, detectorR); break;
-    default: event = f.RunWide<kFadeMoving, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR); break;
+    case 0: return RunWide<kFadeMoving, true, false>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
+    case 1: return RunWide<kFadeMoving, true, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
+    case 2: return RunWide<kFadeFiltered, false, false>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
+    case 3: return RunWide<kFadeFiltered, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
+    case 4: return RunWide<kFadeUnfiltered, false, false>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
+    case 5: return RunWide<kFadeUnfiltered, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
+    case 6: return RunWide<kFadeMoving, false, false>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
+    default: return RunWide<kFadeMoving, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
   }
-  if (event)
-    RunMasked(mainL, mainR, scL, scR, external, n, detectorL, detectorR);
+}
+
+[[gnu::target("avx2")]] bool SidechainFilter::TryRunAvx2(const double* mainL, const double* mainR,
+                                                         const double* scL, const double* scR, bool external,
+                                                         int n, double* detectorL, double* detectorR,
+                                                         double* peaks)
+{
+  const bool settled = mCoeff + (mTargetCoeff - mCoeff) * mFadeStep == mCoeff;
+  if (settled && mCoeff != mTermsCoeff)
+    UpdateTerms(); // the same terms the masked pass would compute
+  const int mode = !settled ? 0 : (mEnabled && mFade == 1.0) ? 1 : (!mEnabled && mFade == 0.0) ? 2 : 3;
+  double runPeaks[2];
+  // Resting at either end, a single pass changes nothing but the states, which it writes only
+  // when it succeeds: it runs on this filter. Otherwise on a local copy, as in the SSE2 build.
+  if (scL && scR && (mode == 1 || mode == 2))
+  {
+    if (RunWideOfMode(mode, external, mainL, mainR, scL, scR, n, detectorL, detectorR, runPeaks))
+      return false;
+    if (peaks != nullptr)
+    {
+      peaks[0] = runPeaks[0];
+      peaks[1] = runPeaks[1];
+    }
+    return true;
+  }
+  SidechainFilter f = *this;
+  if (scL && scR)
+  {
+    if (f.RunWideOfMode(mode, external, mainL, mainR, scL, scR, n, detectorL, detectorR, runPeaks))
+      return false;
+  }
   else
-    *this = f;
+  {
+    // A missing side-chain channel reads zeros, a slice at a time.
+    alignas(32) static constexpr double kSilence[64] = {};
+    runPeaks[0] = runPeaks[1] = 0.0;
+    for (int done = 0; done < n; done += 64)
+    {
+      const int len = std::min(64, n - done);
+      double slicePeaks[2];
+      if (f.RunWideOfMode(mode, external, mainL + done, mainR + done, scL ? scL + done : kSilence,
+                          scR ? scR + done : kSilence, len, detectorL + done, detectorR + done, slicePeaks))
+        return false;
+      runPeaks[0] = std::max(runPeaks[0], slicePeaks[0]);
+      runPeaks[1] = std::max(runPeaks[1], slicePeaks[1]);
+    }
+  }
+  *this = f;
+  if (peaks != nullptr)
+  {
+    peaks[0] = runPeaks[0];
+    peaks[1] = runPeaks[1];
+  }
+  return true;
+}
+
+void SidechainFilter::ProcessRunAvx2(const double* mainL, const double* mainR, const double* scL, const double* scR,
+                                     bool external, int n, double* detectorL, double* detectorR, double* peaks)
+{
+  if (TryRunAvx2(mainL, mainR, scL, scR, external, n, detectorL, detectorR, peaks))
+    return;
+  RunMasked(mainL, mainR, scL, scR, external, n, detectorL, detectorR);
+  if (peaks != nullptr)
+    DetectorPeaks(detectorL, detectorR, n, peaks);
 }

@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include <initializer_list>
+#include <limits>
 
 // High-pass filter in front of the detector (20..500 Hz): four channels (main left, main right,
 // side-chain left, side-chain right) share one cutoff, so either pair can feed the detector and
@@ -61,16 +62,33 @@ public:
 
   // n frames of Process with the detector pair written to detectorL/R: the same results to the
   // last bit, with the states held in registers throughout. Side-chain pointers may be null
-  // (silence).
+  // (silence). peaks (optional, two values) receives the largest magnitude written to each
+  // detector side; a NaN counts for nothing, and an empty run gives 0.
   inline void ProcessRun(const double* mainL, const double* mainR, const double* scL, const double* scR,
-                         bool external, int n, double* detectorL, double* detectorR);
+                         bool external, int n, double* detectorL, double* detectorR, double* peaks = nullptr);
+
+  // ProcessRun's fast pass alone: true, with ProcessRun's results, states and peaks; false where
+  // only the masked pass is sure to be right, with the states, cutoff and fade untouched and the
+  // outputs undefined. That is whenever a sample or a state was not finite or a state fell below
+  // the flush level without being 0 (and in the AVX2 build also for a channel that leaves exact
+  // rest within the run). So true also says that every sample of the run was finite.
+  inline bool TryProcessRun(const double* mainL, const double* mainR, const double* scL, const double* scR,
+                            bool external, int n, double* detectorL, double* detectorR, double* peaks = nullptr);
 
   // The two builds ProcessRun picks between: all four channels in one AVX2 register (only on a
   // processor that has it), or two SSE2 lane pairs. Bit for bit the same results and states.
   void ProcessRunAvx2(const double* mainL, const double* mainR, const double* scL, const double* scR,
-                      bool external, int n, double* detectorL, double* detectorR);
+                      bool external, int n, double* detectorL, double* detectorR, double* peaks = nullptr);
   inline void ProcessRunSse2(const double* mainL, const double* mainR, const double* scL, const double* scR,
-                             bool external, int n, double* detectorL, double* detectorR);
+                             bool external, int n, double* detectorL, double* detectorR,
+                             double* peaks = nullptr);
+  bool TryRunAvx2(const double* mainL, const double* mainR, const double* scL, const double* scR, bool external,
+                  int n, double* detectorL, double* detectorR, double* peaks);
+  inline bool TryRunSse2(const double* mainL, const double* mainR, const double* scL, const double* scR,
+                         bool external, int n, double* detectorL, double* detectorR, double* peaks);
+
+  // The largest magnitudes of two runs of n values, as ProcessRun reports them.
+  static void DetectorPeaks(const double* detectorL, const double* detectorR, int n, double* peaks);
 
 private:
   friend class SidechainIdleRun; // steps many idle frames at once with the same terms
@@ -90,8 +108,16 @@ private:
   inline void Blend(const __m128d (&x)[2], const __m128d (&y)[2], __m128d (&out)[2]) const;
 
   // The unmasked passes of ProcessRun, on its local copy; true when a state left the finite range
-  // or came near the flush, so that the masked pass must decide. With the cutoff settled the terms
-  // stay in registers, and a fade resting at either end needs no blend.
+  // or fell below the flush level without being 0, so that the masked pass must decide. With the
+  // cutoff settled the terms stay in registers, and a fade resting at either end needs no blend.
+  //
+  // Both conditions are watched off the chain from state to state, and cheaply. A state that is
+  // not finite stays so for the rest of the run (NaN and infinity spread through every term, and
+  // g is never 0), so the final states tell. For the flush the SSE2 passes keep the smallest
+  // "flush key" of the new states: the magnitude's bits less one, read as a double. The key keeps
+  // the order of nonzero magnitudes and turns 0 into a NaN, which minpd, given the key first,
+  // drops. The AVX2 pass keeps the smallest magnitude itself, a step less per frame, and looks
+  // closer only at a lane where that is 0: one that rested at 0 with silence coming in is fine.
   enum EFadeMode
   {
     kFadeMoving,
@@ -110,9 +136,13 @@ private:
                                                const double* scR, bool external, int n, double* detectorL,
                                                double* detectorR);
   // The unmasked pass of the AVX2 build, on this filter (its states written back); true as above.
+  // Both side-chain pointers must be set; peaks (two values) receives the detector peaks.
   template <int kFadeMode, bool kGliding, bool kExternal>
   bool RunWide(const double* mainL, const double* mainR, const double* scL, const double* scR, int n,
-               double* detectorL, double* detectorR);
+               double* detectorL, double* detectorR, double* peaks);
+  // RunWide of the mode this filter is in.
+  bool RunWideOfMode(int mode, bool external, const double* mainL, const double* mainR, const double* scL,
+                     const double* scR, int n, double* detectorL, double* detectorR, double* peaks);
 
   // Terms of the current g, recomputed only when g moved (the glide settles on a fixed value).
   // Inline, so that a filter kept in a local stays in registers.
@@ -129,6 +159,25 @@ private:
   double mStateGain = 0.0;     // 1 / (1 + g (g + sqrt 2))
   double mTwiceCoeff = 0.0;    // 2 g
 };
+
+namespace sidechain_filter_detail
+{
+// The flush key of a lane pair of states (see the unmasked passes).
+inline __m128d FlushKey(__m128d state)
+{
+  const __m128i magnitude = _mm_castpd_si128(_mm_andnot_pd(_mm_set1_pd(-0.0), state));
+  return _mm_castsi128_pd(_mm_add_epi64(magnitude, _mm_set1_epi64x(-1)));
+}
+
+// True when a watched key shows a magnitude below the flush level.
+inline bool BelowFlush(__m128d watch) { return _mm_movemask_pd(_mm_cmplt_pd(watch, _mm_set1_pd(1e-25))) != 0; }
+
+inline bool NotFinite(__m128d state)
+{
+  const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), state);
+  return _mm_movemask_pd(_mm_cmpnle_pd(magnitude, _mm_set1_pd(1.7976931348623157e308))) != 0;
+}
+} // namespace sidechain_filter_detail
 
 inline SidechainFilter::Lanes SidechainFilter::LoadLanes() const
 {
@@ -253,26 +302,61 @@ inline void SidechainFilter::Process(double mainL, double mainR, double scL, dou
 
 inline void SidechainFilter::ProcessRun(const double* mainL, const double* mainR, const double* scL,
                                         const double* scR, bool external, int n, double* detectorL,
-                                        double* detectorR)
+                                        double* detectorR, double* peaks)
 {
   if (dsp::HasAvx2AndFma())
-    ProcessRunAvx2(mainL, mainR, scL, scR, external, n, detectorL, detectorR);
+    ProcessRunAvx2(mainL, mainR, scL, scR, external, n, detectorL, detectorR, peaks);
   else
-    ProcessRunSse2(mainL, mainR, scL, scR, external, n, detectorL, detectorR);
+    ProcessRunSse2(mainL, mainR, scL, scR, external, n, detectorL, detectorR, peaks);
+}
+
+inline bool SidechainFilter::TryProcessRun(const double* mainL, const double* mainR, const double* scL,
+                                           const double* scR, bool external, int n, double* detectorL,
+                                           double* detectorR, double* peaks)
+{
+  if (dsp::HasAvx2AndFma())
+    return TryRunAvx2(mainL, mainR, scL, scR, external, n, detectorL, detectorR, peaks);
+  return TryRunSse2(mainL, mainR, scL, scR, external, n, detectorL, detectorR, peaks);
+}
+
+inline void SidechainFilter::DetectorPeaks(const double* detectorL, const double* detectorR, int n, double* peaks)
+{
+  double left = 0.0;
+  double right = 0.0;
+  for (int i = 0; i < n; ++i)
+  {
+    const double l = detectorL[i] < 0.0 ? -detectorL[i] : detectorL[i];
+    const double r = detectorR[i] < 0.0 ? -detectorR[i] : detectorR[i];
+    left = l > left ? l : left;
+    right = r > right ? r : right;
+  }
+  peaks[0] = left;
+  peaks[1] = right;
 }
 
 inline void SidechainFilter::ProcessRunSse2(const double* mainL, const double* mainR, const double* scL,
                                             const double* scR, bool external, int n, double* detectorL,
-                                            double* detectorR)
+                                            double* detectorR, double* peaks)
+{
+  if (TryRunSse2(mainL, mainR, scL, scR, external, n, detectorL, detectorR, peaks))
+    return;
+  RunMasked(mainL, mainR, scL, scR, external, n, detectorL, detectorR);
+  if (peaks != nullptr)
+    DetectorPeaks(detectorL, detectorR, n, peaks);
+}
+
+inline bool SidechainFilter::TryRunSse2(const double* mainL, const double* mainR, const double* scL,
+                                        const double* scR, bool external, int n, double* detectorL,
+                                        double* detectorR, double* peaks)
 {
   // A local copy whose address never escapes, so that nothing of it is stored per frame.
   SidechainFilter f = *this;
   Lanes lanes = f.LoadLanes();
 
-  // First without the clearing and flushing masks, which lengthen the chain from one frame's
-  // states to the next: they change nothing unless a state leaves the finite range or falls
-  // below the flush level without being 0. Both are watched off the chain; if either happened,
-  // the run starts again from the saved filter with the masks, frame by frame.
+  // Without the clearing and flushing masks, which lengthen the chain from one frame's states to
+  // the next: they change nothing unless a state leaves the finite range or falls below the
+  // flush level without being 0. Both are watched off the chain; if either happened, the masked
+  // pass must run from the saved filter, frame by frame.
   bool event = false;
   if (f.mCoeff + (f.mTargetCoeff - f.mCoeff) * f.mFadeStep == f.mCoeff)
   {
@@ -289,12 +373,12 @@ inline void SidechainFilter::ProcessRunSse2(const double* mainL, const double* m
   else
     event = f.RunGliding(mainL, mainR, scL, scR, external, n, detectorL, detectorR, lanes);
   if (event)
-  {
-    RunMasked(mainL, mainR, scL, scR, external, n, detectorL, detectorR);
-    return;
-  }
+    return false;
   f.StoreLanes(lanes);
   *this = f;
+  if (peaks != nullptr)
+    DetectorPeaks(detectorL, detectorR, n, peaks);
+  return true;
 }
 
 inline void SidechainFilter::RunMasked(const double* mainL, const double* mainR, const double* scL,
@@ -329,13 +413,10 @@ inline bool SidechainFilter::RunSettled(const double* mainL, const double* mainR
   const __m128d coeff = _mm_set1_pd(mCoeff);
   const __m128d twiceCoeff = _mm_set1_pd(mTwiceCoeff);
   const __m128d damping = _mm_set1_pd(1.4142135623730950488);
-  const __m128d signMask = _mm_set1_pd(-0.0);
-  const __m128d flushBelow = _mm_set1_pd(1e-25);
-  const __m128d largest = _mm_set1_pd(1.7976931348623157e308);
-  const __m128d zero = _mm_setzero_pd();
+  using sidechain_filter_detail::FlushKey;
   __m128d s1[2] = {lanes.s1[0], lanes.s1[1]};
   __m128d s2[2] = {lanes.s2[0], lanes.s2[1]};
-  __m128d event = zero;
+  __m128d watch = _mm_set1_pd(std::numeric_limits<double>::infinity());
   for (int i = 0; i < n; ++i)
   {
     if constexpr (kFadeMode == kFadeMoving)
@@ -350,12 +431,8 @@ inline bool SidechainFilter::RunSettled(const double* mainL, const double* mainR
       const __m128d n2 = _mm_add_pd(s2[pair], _mm_mul_pd(twiceCoeff, bp));
       const __m128d lp = _mm_add_pd(s2[pair], _mm_mul_pd(coeff, bp));
       y[pair] = _mm_sub_pd(_mm_sub_pd(x[pair], _mm_mul_pd(damping, bp)), lp);
-      const __m128d m1 = _mm_andnot_pd(signMask, n1);
-      const __m128d m2 = _mm_andnot_pd(signMask, n2);
-      const __m128d tiny = _mm_or_pd(_mm_and_pd(_mm_cmplt_pd(m1, flushBelow), _mm_cmpneq_pd(m1, zero)),
-                                     _mm_and_pd(_mm_cmplt_pd(m2, flushBelow), _mm_cmpneq_pd(m2, zero)));
-      const __m128d huge = _mm_or_pd(_mm_cmpnle_pd(m1, largest), _mm_cmpnle_pd(m2, largest));
-      event = _mm_or_pd(event, _mm_or_pd(tiny, huge));
+      watch = _mm_min_pd(FlushKey(n1), watch);
+      watch = _mm_min_pd(FlushKey(n2), watch);
       s1[pair] = n1;
       s2[pair] = n2;
     }
@@ -376,24 +453,23 @@ inline bool SidechainFilter::RunSettled(const double* mainL, const double* mainR
     detectorL[i] = _mm_cvtsd_f64(detector);
     detectorR[i] = _mm_cvtsd_f64(_mm_unpackhi_pd(detector, detector));
   }
+  bool notFinite = false;
   for (int pair = 0; pair < 2; ++pair)
   {
     lanes.s1[pair] = s1[pair];
     lanes.s2[pair] = s2[pair];
+    notFinite = notFinite || sidechain_filter_detail::NotFinite(s1[pair]) || sidechain_filter_detail::NotFinite(s2[pair]);
   }
-  return _mm_movemask_pd(event) != 0;
+  return notFinite || sidechain_filter_detail::BelowFlush(watch);
 }
 
 inline bool SidechainFilter::RunGliding(const double* mainL, const double* mainR, const double* scL,
                                         const double* scR, bool external, int n, double* detectorL,
                                         double* detectorR, Lanes& lanes)
 {
+  using sidechain_filter_detail::FlushKey;
   SidechainFilter& f = *this;
-  const __m128d signMask = _mm_set1_pd(-0.0);
-  const __m128d flushBelow = _mm_set1_pd(1e-25);
-  const __m128d largest = _mm_set1_pd(1.7976931348623157e308);
-  const __m128d zero = _mm_setzero_pd();
-  __m128d event = zero;
+  __m128d watch = _mm_set1_pd(std::numeric_limits<double>::infinity());
   for (int i = 0; i < n; ++i)
   {
     f.StepFade();
@@ -417,12 +493,8 @@ inline bool SidechainFilter::RunGliding(const double* mainL, const double* mainR
       const __m128d n2 = _mm_add_pd(s2, _mm_mul_pd(twiceCoeff, bp));
       const __m128d lp = _mm_add_pd(s2, _mm_mul_pd(coeff, bp));
       y[pair] = _mm_sub_pd(_mm_sub_pd(x[pair], _mm_mul_pd(damping, bp)), lp);
-      for (const __m128d state : {n1, n2})
-      {
-        const __m128d m = _mm_andnot_pd(signMask, state);
-        const __m128d tiny = _mm_and_pd(_mm_cmplt_pd(m, flushBelow), _mm_cmpneq_pd(m, zero));
-        event = _mm_or_pd(event, _mm_or_pd(tiny, _mm_cmpnle_pd(m, largest)));
-      }
+      watch = _mm_min_pd(FlushKey(n1), watch);
+      watch = _mm_min_pd(FlushKey(n2), watch);
       lanes.s1[pair] = n1;
       lanes.s2[pair] = n2;
     }
@@ -432,5 +504,9 @@ inline bool SidechainFilter::RunGliding(const double* mainL, const double* mainR
     detectorL[i] = _mm_cvtsd_f64(detector);
     detectorR[i] = _mm_cvtsd_f64(_mm_unpackhi_pd(detector, detector));
   }
-  return _mm_movemask_pd(event) != 0;
+  bool notFinite = false;
+  for (int pair = 0; pair < 2; ++pair)
+    notFinite = notFinite || sidechain_filter_detail::NotFinite(lanes.s1[pair]) ||
+                sidechain_filter_detail::NotFinite(lanes.s2[pair]);
+  return notFinite || sidechain_filter_detail::BelowFlush(watch);
 }

@@ -1,9 +1,13 @@
 #include "engine/SidechainIdleRun.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <type_traits>
 
 namespace
 {
@@ -11,9 +15,11 @@ namespace
 // must decide when it turns 0.
 constexpr double kNearFlush = 1e-20;
 
-inline double HorizontalSum(__m128d v)
+// Lanes {0 + 2, 1 + 3} of a four-lane sum, then their sum.
+inline double FourLaneSum(__m128d low, __m128d high)
 {
-  return _mm_cvtsd_f64(_mm_add_sd(v, _mm_unpackhi_pd(v, v)));
+  const __m128d pairs = _mm_add_pd(low, high);
+  return _mm_cvtsd_f64(_mm_add_sd(pairs, _mm_unpackhi_pd(pairs, pairs)));
 }
 } // namespace
 
@@ -35,27 +41,50 @@ void SidechainIdleRun::EndSidechainSilence()
 void SidechainIdleRun::FeedRange(SidechainFilter& filter, const double* mainL, const double* mainR,
                                  const double* scL, const double* scR, int frames)
 {
-  const auto finiteOrZero = [](double x) { return x - x == 0.0 ? x : 0.0; };
+  FeedFrames<true>(filter, mainL, mainR, scL, scR, frames);
+}
+
+void SidechainIdleRun::FeedFiniteRange(SidechainFilter& filter, const double* mainL, const double* mainR,
+                                       const double* scL, const double* scR, int frames)
+{
+  FeedFrames<false>(filter, mainL, mainR, scL, scR, frames);
+}
+
+template <bool kCleanSidechain>
+void SidechainIdleRun::FeedFrames(SidechainFilter& filter, const double* mainL, const double* mainR,
+                                  const double* scL, const double* scR, int frames)
+{
+  const auto copy = [](double* to, const double* from, int n) {
+    if (from)
+      std::memcpy(to, from, sizeof(double) * static_cast<size_t>(n));
+    else
+      std::fill(to, to + n, 0.0);
+  };
+  const auto clean = [](double* to, const double* from, int n) {
+    if (!from)
+      std::fill(to, to + n, 0.0);
+    else
+      for (int j = 0; j < n; ++j)
+        to[j] = from[j] - from[j] == 0.0 ? from[j] : 0.0;
+  };
   for (int done = 0; done < frames;)
   {
     const int len = std::min(frames - done, kChunk - mGridPosition);
-    double* const l = mPending[0] + mCount;
-    double* const r = mPending[1] + mCount;
-    double* const sl = mPending[2] + mCount;
-    double* const sr = mPending[3] + mCount;
-    for (int j = 0; j < len; ++j)
-    {
-      l[j] = mainL[done + j];
-      r[j] = mainR[done + j];
-    }
+    copy(mPending[0] + mCount, mainL + done, len);
+    copy(mPending[1] + mCount, mainR + done, len);
     if (mSidechainSilent && (scL || scR))
       EndSidechainSilence();
     if (!mSidechainSilent)
     {
-      for (int j = 0; j < len; ++j)
+      if constexpr (kCleanSidechain)
       {
-        sl[j] = scL ? finiteOrZero(scL[done + j]) : 0.0;
-        sr[j] = scR ? finiteOrZero(scR[done + j]) : 0.0;
+        clean(mPending[2] + mCount, scL ? scL + done : nullptr, len);
+        clean(mPending[3] + mCount, scR ? scR + done : nullptr, len);
+      }
+      else
+      {
+        copy(mPending[2] + mCount, scL ? scL + done : nullptr, len);
+        copy(mPending[3] + mCount, scR ? scR + done : nullptr, len);
       }
     }
     mCount += len;
@@ -143,31 +172,23 @@ bool SidechainIdleRun::StepChunk(SidechainFilter& filter)
   if (mTableCoeff != filter.mCoeff)
     BuildTables(filter);
 
-  // Eight weighted sums (four channels, two states) in one pass, two frames at a time; a silent
-  // side-chain adds nothing.
+  // Eight weighted sums (four channels, two states); a silent side-chain adds nothing.
   const int channels = mSidechainSilent ? 2 : SidechainFilter::kNumChannels;
-  __m128d acc[SidechainFilter::kNumChannels][2];
-  for (auto& channel : acc)
-    channel[0] = channel[1] = _mm_setzero_pd();
-  for (int j = 0; j < kChunk; j += 2)
-  {
-    const __m128d v1 = _mm_load_pd(mWeights[0] + j);
-    const __m128d v2 = _mm_load_pd(mWeights[1] + j);
-    for (int c = 0; c < channels; ++c)
-    {
-      const __m128d x = _mm_load_pd(mPending[c] + j);
-      acc[c][0] = _mm_add_pd(acc[c][0], _mm_mul_pd(v1, x));
-      acc[c][1] = _mm_add_pd(acc[c][1], _mm_mul_pd(v2, x));
-    }
-  }
+  ChunkSums sums;
+  if (dsp::HasAvx2AndFma())
+    WeightedSumsAvx2(channels, sums);
+  else
+    WeightedSumsSse2(channels, sums);
+  for (int c = channels; c < SidechainFilter::kNumChannels; ++c)
+    sums[c][0] = sums[c][1] = 0.0;
 
   const double* p = mPower;
   SidechainFilter::ChannelState next[SidechainFilter::kNumChannels];
   for (int c = 0; c < SidechainFilter::kNumChannels; ++c)
   {
     const SidechainFilter::ChannelState& s = filter.mChannels[c];
-    next[c].s1 = p[0] * s.s1 + p[1] * s.s2 + HorizontalSum(acc[c][0]);
-    next[c].s2 = p[2] * s.s1 + p[3] * s.s2 + HorizontalSum(acc[c][1]);
+    next[c].s1 = p[0] * s.s1 + p[1] * s.s2 + sums[c][0];
+    next[c].s2 = p[2] * s.s1 + p[3] * s.s2 + sums[c][1];
     // A sample that was not finite (or overflowed) shows here as a state that is not finite.
     for (const double v : {next[c].s1, next[c].s2})
     {
@@ -179,4 +200,62 @@ bool SidechainIdleRun::StepChunk(SidechainFilter& filter)
   for (int c = 0; c < SidechainFilter::kNumChannels; ++c)
     filter.mChannels[c] = next[c];
   return true;
+}
+
+void SidechainIdleRun::WeightedSumsSse2(int channels, ChunkSums& sums) const
+{
+  // Lanes 0 and 1 in `low`, 2 and 3 in `high`, as the AVX2 build holds them in one register.
+  __m128d low[SidechainFilter::kNumChannels][2];
+  __m128d high[SidechainFilter::kNumChannels][2];
+  for (int c = 0; c < SidechainFilter::kNumChannels; ++c)
+    for (int s = 0; s < 2; ++s)
+      low[c][s] = high[c][s] = _mm_setzero_pd();
+  for (int j = 0; j < kChunk; j += 4)
+  {
+    const __m128d w1Low = _mm_load_pd(mWeights[0] + j);
+    const __m128d w1High = _mm_load_pd(mWeights[0] + j + 2);
+    const __m128d w2Low = _mm_load_pd(mWeights[1] + j);
+    const __m128d w2High = _mm_load_pd(mWeights[1] + j + 2);
+    for (int c = 0; c < channels; ++c)
+    {
+      const __m128d xLow = _mm_load_pd(mPending[c] + j);
+      const __m128d xHigh = _mm_load_pd(mPending[c] + j + 2);
+      low[c][0] = _mm_add_pd(low[c][0], _mm_mul_pd(w1Low, xLow));
+      high[c][0] = _mm_add_pd(high[c][0], _mm_mul_pd(w1High, xHigh));
+      low[c][1] = _mm_add_pd(low[c][1], _mm_mul_pd(w2Low, xLow));
+      high[c][1] = _mm_add_pd(high[c][1], _mm_mul_pd(w2High, xHigh));
+    }
+  }
+  for (int c = 0; c < channels; ++c)
+    for (int s = 0; s < 2; ++s)
+      sums[c][s] = FourLaneSum(low[c][s], high[c][s]);
+}
+
+// No FMA here: every product is rounded before its sum, as in the SSE2 build.
+[[gnu::target("avx2")]] void SidechainIdleRun::WeightedSumsAvx2(int channels, ChunkSums& sums) const
+{
+  const auto run = [&](auto channelCount) __attribute__((target("avx2"), always_inline)) {
+    constexpr int kChannels = decltype(channelCount)::value;
+    __m256d acc[kChannels][2];
+    for (int c = 0; c < kChannels; ++c)
+      acc[c][0] = acc[c][1] = _mm256_setzero_pd();
+    for (int j = 0; j < kChunk; j += 4)
+    {
+      const __m256d w1 = _mm256_load_pd(mWeights[0] + j);
+      const __m256d w2 = _mm256_load_pd(mWeights[1] + j);
+      for (int c = 0; c < kChannels; ++c)
+      {
+        const __m256d x = _mm256_load_pd(mPending[c] + j);
+        acc[c][0] = _mm256_add_pd(acc[c][0], _mm256_mul_pd(w1, x));
+        acc[c][1] = _mm256_add_pd(acc[c][1], _mm256_mul_pd(w2, x));
+      }
+    }
+    for (int c = 0; c < kChannels; ++c)
+      for (int s = 0; s < 2; ++s)
+        sums[c][s] = FourLaneSum(_mm256_castpd256_pd128(acc[c][s]), _mm256_extractf128_pd(acc[c][s], 1));
+  };
+  if (channels == 2)
+    run(std::integral_constant<int, 2>{});
+  else
+    run(std::integral_constant<int, SidechainFilter::kNumChannels>{});
 }

@@ -43,6 +43,9 @@ public:
   // that are not finite count as 0, as the block processing hands them to the filter.
   void FeedRange(SidechainFilter& filter, const double* mainL, const double* mainR, const double* scL,
                  const double* scR, int frames);
+  // The same for side-chain samples already known finite: they are copied as they are.
+  void FeedFiniteRange(SidechainFilter& filter, const double* mainL, const double* mainR, const double* scL,
+                       const double* scR, int frames);
 
   // Brings the filter's states up to the last frame fed, frame by frame (the cutoff and switch
   // must still be those of the pending frames).
@@ -53,7 +56,17 @@ public:
 
   bool HasPending() const { return mCount > 0; }
 
+  // The weighted sums of a complete chunk for the first `channels` channels: sums[c][s] is
+  // channel c's share of state s. Two builds (AVX2 where the processor has it, else SSE2) with
+  // the same four lanes (frame j in lane j mod 4) and the same final order, so the same bits.
+  using ChunkSums = double[SidechainFilter::kNumChannels][2];
+  void WeightedSumsSse2(int channels, ChunkSums& sums) const;
+  void WeightedSumsAvx2(int channels, ChunkSums& sums) const;
+
 private:
+  template <bool kCleanSidechain>
+  void FeedFrames(SidechainFilter& filter, const double* mainL, const double* mainR, const double* scL,
+                  const double* scR, int frames);
   void CompleteChunk(SidechainFilter& filter);
   // The pending side-chain frames so far were silence and not stored: store them as zeros.
   void EndSidechainSilence();
@@ -70,11 +83,11 @@ private:
   // neither copied nor weighted.
   bool mSidechainSilent = true;
 
-  alignas(16) double mPending[SidechainFilter::kNumChannels][kChunk] = {};
+  alignas(32) double mPending[SidechainFilter::kNumChannels][kChunk] = {};
 
   double mTableCoeff = -1.0; // the g the tables belong to
   // mWeights[s][j]: weight of frame j of a chunk in the final state s (s1, s2).
-  alignas(16) double mWeights[2][kChunk] = {};
+  alignas(32) double mWeights[2][kChunk] = {};
   // A^kChunk as {a11, a12, a21, a22}.
   double mPower[4] = {};
 };

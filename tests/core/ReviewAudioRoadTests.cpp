@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -366,6 +367,15 @@ public:
         sc[0][static_cast<size_t>(k)] = duck * (0.8 * std::sin(twoPi * 55.0 * t) + 0.3 * std::sin(twoPi * 900.0 * t));
       if (sc.size() > 1 && !sc[1].empty())
         sc[1][static_cast<size_t>(k)] = duck * 0.6 * std::sin(twoPi * 75.0 * t + 2.0);
+      if (mBadSidechain && !sc.empty())
+      {
+        // The side-chain as hosts send it now and then: NaN and infinities the road must see as 0.
+        if (mT % 401 == 17 && !sc[0].empty())
+          sc[0][static_cast<size_t>(k)] = std::numeric_limits<double>::quiet_NaN();
+        if (mT % 577 == 3 && !sc.back().empty())
+          sc.back()[static_cast<size_t>(k)] = (mT / 577) % 2 == 0 ? std::numeric_limits<double>::infinity()
+                                                                 : -std::numeric_limits<double>::infinity();
+      }
       if (mSilent)
       {
         for (Buffer& b : main)
@@ -389,6 +399,8 @@ public:
   void SetSidechainConnected(int channel, bool on) { mScConnected[channel] = on; }
   // Silence on every input from the next block on, until switched off again.
   void Silence(bool on) { mSilent = on; }
+  // Samples that are not finite on the side-chain from the next block on.
+  void BadSidechainSamples(bool on) { mBadSidechain = on; }
 
 private:
   void CompareDisplays()
@@ -436,6 +448,7 @@ private:
   bool mHostBypass = false;
   bool mScConnected[2] = {true, true};
   bool mSilent = false;
+  bool mBadSidechain = false;
   long mT = 0;
   int mBlocks = 0;
 };
@@ -574,6 +587,22 @@ const RoadCase kRoadCases[] = {
      if (b == 215) p.Silence(false);
    },
    240},
+  // Every route that reads the side-chain, with NaN and infinities on it now and then.
+  {"BadSidechainSamples", 48000.0, {2, 2},
+   [](int b, Pair& p) {
+     if (b == 0)
+     {
+       p.BadSidechainSamples(true);
+       p.Set(kExternalSidechain, 1.0);
+     }
+     if (b == 12) p.Set(kSidechainHpf, 1.0);
+     if (b == 24) p.Set(kExternalSidechain, 0.0);
+     if (b == 30) p.Listen(true);
+     if (b == 36) p.Set(kExternalSidechain, 1.0);
+     if (b == 40) p.Listen(false);
+     if (b == 46) p.SetSidechainConnected(0, false);
+     if (b == 52) p.Set(kSidechainHpf, 0.0);
+   }},
   // Below 100 Hz every sample is a display tick and a waveform point, and one block can outlast
   // a second.
   {"VeryLowRate", 50.0, {2, 2},

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -301,8 +303,10 @@ TEST(SidechainFilter, RunOfFramesGivesProcessResultsToTheLastBit)
       const int n = std::min(256, frames - start);
       double runL[256];
       double runR[256];
+      double peaks[2];
       run.ProcessRun(in[0].data() + start, in[1].data() + start, in[2].data() + start, in[3].data() + start,
-                     external, n, runL, runR);
+                     external, n, runL, runR, peaks);
+      double expectedPeaks[2] = {0.0, 0.0};
       for (int i = 0; i < n; ++i)
       {
         const int k = start + i;
@@ -311,7 +315,11 @@ TEST(SidechainFilter, RunOfFramesGivesProcessResultsToTheLastBit)
         frameByFrame.Process(in[0][k], in[1][k], in[2][k], in[3][k], external, l, r);
         ASSERT_EQ(std::bit_cast<std::uint64_t>(runL[i]), std::bit_cast<std::uint64_t>(l)) << k;
         ASSERT_EQ(std::bit_cast<std::uint64_t>(runR[i]), std::bit_cast<std::uint64_t>(r)) << k;
+        expectedPeaks[0] = std::max(expectedPeaks[0], std::isnan(l) ? 0.0 : std::fabs(l));
+        expectedPeaks[1] = std::max(expectedPeaks[1], std::isnan(r) ? 0.0 : std::fabs(r));
       }
+      ASSERT_EQ(peaks[0], expectedPeaks[0]) << start;
+      ASSERT_EQ(peaks[1], expectedPeaks[1]) << start;
       for (int c = 0; c < 4; ++c)
       {
         ASSERT_EQ(run.mChannels[c].s1, frameByFrame.mChannels[c].s1) << start;
@@ -420,6 +428,7 @@ TEST(SidechainFilter, Avx2RunMatchesSse2RunBitForBit)
     int switchAt;   // frame where the switch flips (-1: never)
     bool sideLeft;
     bool sideRight;
+    bool silentMainRight = false; // exact zeros from rest: its states must stay exactly 0
   };
   const Case cases[] = {
     {"resting on", true, 1.0, 150.0, -1, true, true},
@@ -430,6 +439,8 @@ TEST(SidechainFilter, Avx2RunMatchesSse2RunBitForBit)
     {"gliding down, filter off", false, 1.0, 480.0, -1, true, true},
     {"no side-chain", true, 1.0, 150.0, -1, false, false},
     {"side-chain right only", true, 0.5, 60.0, -1, false, true},
+    {"silent main right, resting on", true, 1.0, 150.0, -1, true, true, true},
+    {"silent main right, resting off", false, 0.0, 150.0, -1, true, true, true},
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
@@ -444,6 +455,9 @@ TEST(SidechainFilter, Avx2RunMatchesSse2RunBitForBit)
   in[1][2200] = 1e308;
   in[2][2201] = -1e308;
   const int lengths[] = {256, 1, 0, 37, 300, 5, 128};
+  // Exact zeros from rest, but for one sample too small to leave a state above the flush level.
+  std::vector<double> silence(frames, 0.0);
+  silence[5000] = 1e-27;
 
   for (const Case& tc : cases)
   {
@@ -464,15 +478,21 @@ TEST(SidechainFilter, Avx2RunMatchesSse2RunBitForBit)
         wide.mEnabled = narrow.mEnabled = !wide.mEnabled;
       const double* scL = tc.sideLeft ? in[2].data() + start : nullptr;
       const double* scR = tc.sideRight ? in[3].data() + start : nullptr;
+      const double* mainR = tc.silentMainRight ? silence.data() + start : in[1].data() + start;
       double wideOut[2][300];
       double narrowOut[2][300];
-      wide.ProcessRunAvx2(in[0].data() + start, in[1].data() + start, scL, scR, external, n, wideOut[0], wideOut[1]);
-      narrow.ProcessRunSse2(in[0].data() + start, in[1].data() + start, scL, scR, external, n, narrowOut[0],
-                            narrowOut[1]);
+      double widePeaks[2];
+      double narrowPeaks[2];
+      wide.ProcessRunAvx2(in[0].data() + start, mainR, scL, scR, external, n, wideOut[0], wideOut[1], widePeaks);
+      narrow.ProcessRunSse2(in[0].data() + start, mainR, scL, scR, external, n, narrowOut[0], narrowOut[1],
+                            narrowPeaks);
       for (int side = 0; side < 2; ++side)
+      {
         for (int i = 0; i < n; ++i)
           ASSERT_EQ(std::bit_cast<std::uint64_t>(wideOut[side][i]), std::bit_cast<std::uint64_t>(narrowOut[side][i]))
             << "frame " << start + i << " side " << side;
+        ASSERT_EQ(widePeaks[side], narrowPeaks[side]) << start;
+      }
       for (int c = 0; c < 4; ++c)
       {
         ASSERT_EQ(std::bit_cast<std::uint64_t>(wide.mChannels[c].s1), std::bit_cast<std::uint64_t>(narrow.mChannels[c].s1))
@@ -487,5 +507,76 @@ TEST(SidechainFilter, Avx2RunMatchesSse2RunBitForBit)
     // The silence at the end flushed the states (the two hit by 1e308 take longer to decay).
     EXPECT_EQ(wide.mChannels[0].s1, 0.0);
     EXPECT_EQ(wide.mChannels[3].s2, 0.0);
+    if (tc.silentMainRight)
+    {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(wide.mChannels[1].s2), 0u);
+    }
   }
+}
+
+TEST(SidechainFilter, FastPassAloneSucceedsOnlyWhereItIsExact)
+{
+  // Where it succeeds it gives ProcessRun's results; where it fails the filter is as it was.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case
+  {
+    const char* name;
+    int channel;  // where the odd sample goes (-1: none)
+    double value;
+    bool succeeds;
+  };
+  const Case cases[] = {
+    {"clean", -1, 0.0, true},
+    {"NaN on the side-chain", 2, nan, false},
+    {"infinity on the side-chain", 3, -inf, false},
+    {"infinity on the main input", 0, inf, false},
+  };
+  using TryRun = bool (SidechainFilter::*)(const double*, const double*, const double*, const double*, bool, int,
+                                           double*, double*, double*);
+  std::vector<std::pair<const char*, TryRun>> builds = {{"SSE2", &SidechainFilter::TryRunSse2}};
+  if (dsp::HasAvx2AndFma())
+    builds.push_back({"AVX2", &SidechainFilter::TryRunAvx2});
+  constexpr int kFrames = 203;
+  for (const auto& [buildName, tryRun] : builds)
+    for (const Case& tc : cases)
+    {
+      SCOPED_TRACE(std::string(buildName) + ", " + tc.name);
+      std::vector<double> in[4];
+      for (int c = 0; c < 4; ++c)
+        for (int n = 0; n < kFrames; ++n)
+          in[c].push_back((0.2 + 0.1 * c) * std::sin(n * (0.02 + 0.01 * c)));
+      if (tc.channel >= 0)
+        in[tc.channel][150] = tc.value;
+      SidechainFilter filter = EnabledAt(120.0);
+      double l;
+      double r;
+      for (int n = 0; n < 500; ++n)
+        filter.Process(std::sin(n * 0.03), std::cos(n * 0.03), 0.5, -0.5, false, l, r);
+      const SidechainFilter before = filter;
+      SidechainFilter reference = filter;
+      double out[2][kFrames];
+      double expected[2][kFrames];
+      double peaks[2];
+      double expectedPeaks[2];
+      const bool ok = (filter.*tryRun)(in[0].data(), in[1].data(), in[2].data(), in[3].data(), true, kFrames, out[0],
+                                       out[1], peaks);
+      ASSERT_EQ(ok, tc.succeeds);
+      reference.ProcessRun(in[0].data(), in[1].data(), in[2].data(), in[3].data(), true, kFrames, expected[0],
+                           expected[1], expectedPeaks);
+      const SidechainFilter& after = ok ? reference : before;
+      for (int c = 0; c < 4; ++c)
+      {
+        EXPECT_EQ(filter.mChannels[c].s1, after.mChannels[c].s1) << c;
+        EXPECT_EQ(filter.mChannels[c].s2, after.mChannels[c].s2) << c;
+      }
+      if (!ok)
+        continue;
+      for (int side = 0; side < 2; ++side)
+      {
+        for (int i = 0; i < kFrames; ++i)
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(out[side][i]), std::bit_cast<std::uint64_t>(expected[side][i])) << i;
+        EXPECT_EQ(peaks[side], expectedPeaks[side]);
+      }
+    }
 }

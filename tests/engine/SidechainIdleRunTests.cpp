@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -247,4 +249,32 @@ TEST(SidechainIdleRun, MissingSidechainIsExactlySilence)
   withZeros->run.CatchUp(withZeros->filter);
   ExpectSameStates(withNull->filter, withZeros->filter, "caught up");
   EXPECT_NE(withNull->filter.mChannels[2].s1, 0.0);
+}
+
+TEST(SidechainIdleRun, BothBuildsOfTheChunkSumsGiveTheSameBits)
+{
+  if (!dsp::HasAvx2AndFma())
+    GTEST_SKIP() << "no AVX2 on this processor";
+  // One complete chunk leaves its frames and the tables of its cutoff behind.
+  const Inputs in(SidechainIdleRun::kChunk);
+  for (const double hz : {20.0, 500.0})
+  {
+    auto rig = std::make_unique<Rig>();
+    rig->filter = IdleAt(hz);
+    FeedInRuns(*rig, in, 0, SidechainIdleRun::kChunk, 100);
+    for (const int channels : {2, 4})
+    {
+      SidechainIdleRun::ChunkSums wide;
+      SidechainIdleRun::ChunkSums narrow;
+      rig->run.WeightedSumsAvx2(channels, wide);
+      rig->run.WeightedSumsSse2(channels, narrow);
+      for (int c = 0; c < channels; ++c)
+        for (int s = 0; s < 2; ++s)
+        {
+          EXPECT_NE(narrow[c][s], 0.0);
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(wide[c][s]), std::bit_cast<std::uint64_t>(narrow[c][s]))
+            << hz << " Hz, channel " << c << ", state " << s;
+        }
+    }
+  }
 }
