@@ -2,6 +2,7 @@
 
 #include "engine/CpuFeatures.h"
 #include "engine/DspMath.h"
+#include "engine/FastMath4.h"
 #include "engine/OutputMix.h"
 #include "engine/SaturatedRun.h"
 #include "engine/StaticCurveKernels.h"
@@ -179,10 +180,18 @@ template <bool kFma, bool kFromInput>
     envelope[i] = mEnvelope;
   }
 
-  // The curve of every frame.
+  // The curve of every frame. The passes below run whole groups of four; the last group's spare
+  // lanes hold harmless values.
+  const int groups = (n + 3) / 4;
+  for (int i = n; i < 4 * groups; ++i)
+    envelope[i] = 1.0;
+  for (int i = 0; i < n; i += 4)
+  {
+    const dsp::Double4 e = dsp::Load4(envelope + i);
+    dsp::Store4(target + i, dsp::GainToDb4(e > 1e-12 ? e : 1e-12));
+  }
   for (int i = 0; i < n; ++i)
-    target[i] = curves::OptoGainReductionDb(dsp::GainToDb(std::max(envelope[i], 1e-12)),
-                                            mPeakReduction);
+    target[i] = curves::OptoGainReductionDb(target[i], mPeakReduction);
   mLevelDb = dsp::GainToDb(std::max(mEnvelope, 1e-12));
 
   // Programme memory, and the slow follower's release at each frame.
@@ -198,12 +207,19 @@ template <bool kFma, bool kFromInput>
   mReleaseSeconds = releaseCoeff[n - 1];
   // A release that holds still (settled programme, silence) costs no exponential. The cache may
   // now hold a release that the follower did not use; its coefficient is the same either way.
+  double seconds[kMax];
+  for (int i = 0; i < n; ++i)
+    seconds[i] = releaseCoeff[i];
+  for (int i = n; i < 4 * groups; ++i)
+    releaseCoeff[i] = 1.0;
+  for (int i = 0; i < n; i += 4)
+    dsp::Store4(releaseCoeff + i, dsp::Exp4(-1.0 / (dsp::Load4(releaseCoeff + i) * mSampleRate)));
   for (int i = 0; i < n; ++i)
   {
-    if (releaseCoeff[i] != mSlowReleaseSecondsCached)
+    if (seconds[i] != mSlowReleaseSecondsCached)
     {
-      mSlowReleaseSecondsCached = releaseCoeff[i];
-      mSlowReleaseCoeffCached = dsp::Exp(-1.0 / (releaseCoeff[i] * mSampleRate));
+      mSlowReleaseSecondsCached = seconds[i];
+      mSlowReleaseCoeffCached = releaseCoeff[i];
     }
     releaseCoeff[i] = mSlowReleaseCoeffCached;
   }
@@ -236,11 +252,16 @@ template <bool kFma, bool kFromInput>
   }
 
   // The gain of every frame and what the stage takes.
+  double gains[kMax];
+  for (int i = n; i < 4 * groups; ++i)
+    reduction[i] = 0.0;
+  for (int i = 0; i < n; i += 4)
+    dsp::Store4(gains + i, dsp::DbToGain4(-dsp::Load4(reduction + i)));
   for (int i = 0; i < n; ++i)
   {
     SaturationFrame& f = frames[i];
     const double gr = reduction[i];
-    const double g = gr != 0.0 ? dsp::DbToGain(-gr) : 1.0;
+    const double g = gr != 0.0 ? gains[i] : 1.0;
     f.gain = g;
     f.makeup = makeup[i];
     f.gainReductionDb = gr;

@@ -1,10 +1,14 @@
 #include "engine/FastMath.h"
+#include "engine/FastMath4.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -88,4 +92,79 @@ TEST(FastMath, EdgesBehaveLikeTheStandardFunctions)
   }
   EXPECT_TRUE(std::isnan(dsp::Exp(nan)));
   EXPECT_TRUE(std::isnan(dsp::Log(nan)));
+}
+
+namespace
+{
+// Lanes of the four-lane functions that differ in any bit from the one-lane ones, over values
+// that cover the fast range, both table ends and the fallbacks (zero, negatives, subnormals,
+// huge, infinity, NaN). kFma: built for AVX2 and FMA, as the engine's fast code is, where the
+// compiler fuses multiply-adds in both forms.
+template <bool kFma>
+struct FourLaneCheck;
+
+#define TQ_FOUR_LANE_CHECK_BODY                                                                    \
+  static int Mismatches(const std::vector<double>& xs)                                             \
+  {                                                                                                \
+    int bad = 0;                                                                                   \
+    const auto differ = [](double a, double b) {                                                   \
+      return std::bit_cast<std::uint64_t>(a) != std::bit_cast<std::uint64_t>(b);                   \
+    };                                                                                             \
+    for (size_t i = 0; i + 4 <= xs.size(); i += 4)                                                 \
+    {                                                                                              \
+      const dsp::Double4 v = dsp::Load4(xs.data() + i);                                            \
+      const dsp::Double4 e = dsp::Exp4(v);                                                         \
+      const dsp::Double4 l = dsp::Log4(v);                                                         \
+      const dsp::Double4 g = dsp::DbToGain4(v);                                                    \
+      const dsp::Double4 d = dsp::GainToDb4(v);                                                    \
+      for (int k = 0; k < 4; ++k)                                                                  \
+      {                                                                                            \
+        const double x = xs[i + k];                                                                \
+        bad += differ(e[k], dsp::Exp(x)) + differ(l[k], dsp::Log(x)) +                             \
+               differ(g[k], dsp::DbToGain(x)) + differ(d[k], dsp::GainToDb(x));                    \
+      }                                                                                            \
+    }                                                                                              \
+    return bad;                                                                                    \
+  }
+
+template <>
+struct FourLaneCheck<false>
+{
+  TQ_FOUR_LANE_CHECK_BODY
+};
+
+template <>
+struct FourLaneCheck<true>
+{
+  [[gnu::target("avx2,fma")]] TQ_FOUR_LANE_CHECK_BODY
+};
+#undef TQ_FOUR_LANE_CHECK_BODY
+} // namespace
+
+TEST(FastMath, FourLanesGiveTheOneLaneBitsInBothBuilds)
+{
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> exponent(-700.0, 700.0);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::vector<double> xs;
+  for (int i = 0; i < 60000; ++i)
+  {
+    xs.push_back(exponent(random));
+    xs.push_back(std::exp(unit(random) * 50.0));
+    xs.push_back(1.0 + unit(random) * 1e-3);
+    xs.push_back(unit(random) * 1e-6);
+  }
+  // A group with one lane outside the fast range takes the one-lane functions for all four.
+  const double edges[] = {0.0, -0.0, -1.0, 4.9e-324, 2.2250738585072014e-308, 708.0, -708.0,
+                          710.0, 1.7976931348623157e308, std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+  for (double edge : edges)
+    xs.insert(xs.end(), {0.5, edge, 2.0, 1e-3});
+
+  EXPECT_EQ(FourLaneCheck<false>::Mismatches(xs), 0);
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+  {
+    EXPECT_EQ(FourLaneCheck<true>::Mismatches(xs), 0);
+  }
 }
