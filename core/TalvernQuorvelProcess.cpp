@@ -160,20 +160,26 @@ int MeasurePairs(const double* mainL, const double* mainR, const double* gains, 
 {
   const __m256d signMask = _mm256_set1_pd(-0.0);
   __m256d minL = _mm256_setzero_pd(), maxL = minL, minR = minL, maxR = minL, out0 = minL, out1 = minL, gr = minL;
-  int i = 0;
-  for (; i + 4 <= len; i += 4)
-  {
-    const __m256d g = _mm256_loadu_pd(gains + i);
-    const __m256d a = _mm256_mul_pd(_mm256_loadu_pd(mainL + i), g);
-    const __m256d b = _mm256_mul_pd(_mm256_loadu_pd(mainR + i), g);
+  const auto quad = [&](int at) __attribute__((target("avx"), always_inline)) {
+    const __m256d g = _mm256_loadu_pd(gains + at);
+    const __m256d a = _mm256_mul_pd(g, _mm256_loadu_pd(mainL + at));
+    const __m256d b = _mm256_mul_pd(g, _mm256_loadu_pd(mainR + at));
     minL = _mm256_min_pd(a, minL);
     maxL = _mm256_max_pd(a, maxL);
     minR = _mm256_min_pd(b, minR);
     maxR = _mm256_max_pd(b, maxR);
-    out0 = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(outL + i)), out0);
-    out1 = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(outR + i)), out1);
-    gr = _mm256_max_pd(_mm256_loadu_pd(reductions + i), gr);
+    out0 = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(outL + at)), out0);
+    out1 = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(outR + at)), out1);
+    gr = _mm256_max_pd(_mm256_loadu_pd(reductions + at), gr);
+  };
+  int i = 0;
+  for (; i + 8 <= len; i += 8) // two at a time: half the loop's own steps
+  {
+    quad(i);
+    quad(i + 4);
   }
+  for (; i + 4 <= len; i += 4)
+    quad(i);
   e.minL = LanesMin(minL);
   e.maxL = LanesMax(maxL);
   e.minR = LanesMin(minR);

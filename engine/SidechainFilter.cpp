@@ -102,11 +102,6 @@ struct WideChain
   return zero;
 }
 
-[[gnu::target("avx2"), gnu::always_inline]] inline double LanesMax(__m256d v)
-{
-  const __m128d m = _mm_max_pd(_mm256_extractf128_pd(v, 1), _mm256_castpd256_pd128(v));
-  return _mm_cvtsd_f64(_mm_max_sd(m, _mm_unpackhi_pd(m, m)));
-}
 } // namespace
 
 // The two-pair passes with all four channels in one register. No FMA is enabled here, so no
@@ -164,8 +159,8 @@ template <int kFadeMode, bool kGliding, bool kExternal>
   };
 
   constexpr int kPair = kExternal ? 0x31 : 0x20; // the detector pair's half of a register
-  __m256d peakL = _mm256_setzero_pd();
-  __m256d peakR = _mm256_setzero_pd();
+  // Lanes {left, right, left, right}: maxpd keeps its second operand against NaN.
+  __m256d peak = _mm256_setzero_pd();
   int i = 0;
   for (; i + 4 <= n; i += 4)
   {
@@ -177,54 +172,55 @@ template <int kFadeMode, bool kGliding, bool kExternal>
     const __m256d mainOdd = _mm256_unpackhi_pd(mL, mR);  // of frames 1 and 3
     const __m256d sideEven = _mm256_unpacklo_pd(sL, sR);
     const __m256d sideOdd = _mm256_unpackhi_pd(sL, sR);
-    const __m256d x0 = _mm256_permute2f128_pd(mainEven, sideEven, 0x20);
-    const __m256d x1 = _mm256_permute2f128_pd(mainOdd, sideOdd, 0x20);
-    const __m256d x2 = _mm256_permute2f128_pd(mainEven, sideEven, 0x31);
-    const __m256d x3 = _mm256_permute2f128_pd(mainOdd, sideOdd, 0x31);
-    __m256d dL, dR;
+    const auto x = [&](int frame) __attribute__((target("avx2"), always_inline)) {
+      return _mm256_permute2f128_pd(frame % 2 == 0 ? mainEven : mainOdd, frame % 2 == 0 ? sideEven : sideOdd,
+                                    frame < 2 ? 0x20 : 0x31);
+    };
+    // The detector pair of frames 0 and 2, and of frames 1 and 3.
+    __m256d even, odd;
     if constexpr (kFadeMode == kFadeUnfiltered)
     {
-      advance(x0);
-      advance(x1);
-      advance(x2);
-      advance(x3);
-      dL = kExternal ? sL : mL;
-      dR = kExternal ? sR : mR;
+      for (int frame = 0; frame < 4; ++frame)
+        advance(x(frame));
+      even = kExternal ? sideEven : mainEven;
+      odd = kExternal ? sideOdd : mainOdd;
     }
     else if constexpr (kFadeMode == kFadeFiltered)
     {
       const __m256d s20 = c.s2;
-      const __m256d bp0 = advance(x0);
+      const __m256d bp0 = advance(x(0));
       const __m256d s21 = c.s2;
-      const __m256d bp1 = advance(x1);
+      const __m256d bp1 = advance(x(1));
       const __m256d s22 = c.s2;
-      const __m256d bp2 = advance(x2);
+      const __m256d bp2 = advance(x(2));
+      even = highPass(kExternal ? sideEven : mainEven, _mm256_permute2f128_pd(bp0, bp2, kPair),
+                      _mm256_permute2f128_pd(s20, s22, kPair));
       const __m256d s23 = c.s2;
-      const __m256d bp3 = advance(x3);
-      // {frame 0, frame 2} and {frame 1, frame 3} of the detector pair.
-      const __m256d yEven = highPass(kExternal ? sideEven : mainEven, _mm256_permute2f128_pd(bp0, bp2, kPair),
-                                     _mm256_permute2f128_pd(s20, s22, kPair));
-      const __m256d yOdd = highPass(kExternal ? sideOdd : mainOdd, _mm256_permute2f128_pd(bp1, bp3, kPair),
-                                    _mm256_permute2f128_pd(s21, s23, kPair));
-      dL = _mm256_unpacklo_pd(yEven, yOdd);
-      dR = _mm256_unpackhi_pd(yEven, yOdd);
+      const __m256d bp3 = advance(x(3));
+      odd = highPass(kExternal ? sideOdd : mainOdd, _mm256_permute2f128_pd(bp1, bp3, kPair),
+                     _mm256_permute2f128_pd(s21, s23, kPair));
     }
     else
     {
-      const __m256d o0 = blended(x0);
-      const __m256d o1 = blended(x1);
-      const __m256d o2 = blended(x2);
-      const __m256d o3 = blended(x3);
-      const __m256d even = _mm256_permute2f128_pd(o0, o2, kPair);
-      const __m256d odd = _mm256_permute2f128_pd(o1, o3, kPair);
-      dL = _mm256_unpacklo_pd(even, odd);
-      dR = _mm256_unpackhi_pd(even, odd);
+      const __m256d o0 = blended(x(0));
+      const __m256d o1 = blended(x(1));
+      const __m256d o2 = blended(x(2));
+      const __m256d o3 = blended(x(3));
+      even = _mm256_permute2f128_pd(o0, o2, kPair);
+      odd = _mm256_permute2f128_pd(o1, o3, kPair);
     }
-    _mm256_storeu_pd(detectorL + i, dL);
-    _mm256_storeu_pd(detectorR + i, dR);
-    // maxpd keeps its second operand against NaN.
-    peakL = _mm256_max_pd(_mm256_andnot_pd(signMask, dL), peakL);
-    peakR = _mm256_max_pd(_mm256_andnot_pd(signMask, dR), peakR);
+    if constexpr (kFadeMode == kFadeUnfiltered)
+    {
+      _mm256_storeu_pd(detectorL + i, kExternal ? sL : mL);
+      _mm256_storeu_pd(detectorR + i, kExternal ? sR : mR);
+    }
+    else
+    {
+      _mm256_storeu_pd(detectorL + i, _mm256_unpacklo_pd(even, odd));
+      _mm256_storeu_pd(detectorR + i, _mm256_unpackhi_pd(even, odd));
+    }
+    peak = _mm256_max_pd(_mm256_andnot_pd(signMask, even), peak);
+    peak = _mm256_max_pd(_mm256_andnot_pd(signMask, odd), peak);
   }
   const int wide = i;
   for (; i < n; ++i)
@@ -250,8 +246,9 @@ template <int kFadeMode, bool kGliding, bool kExternal>
     _mm_storeh_pd(detectorR + i, pair);
   }
   DetectorPeaks(detectorL + wide, detectorR + wide, n - wide, peaks);
-  const double wideL = LanesMax(peakL);
-  const double wideR = LanesMax(peakR);
+  const __m128d pairs = _mm_max_pd(_mm256_extractf128_pd(peak, 1), _mm256_castpd256_pd128(peak));
+  const double wideL = _mm_cvtsd_f64(pairs);
+  const double wideR = _mm_cvtsd_f64(_mm_unpackhi_pd(pairs, pairs));
   peaks[0] = peaks[0] > wideL ? peaks[0] : wideL;
   peaks[1] = peaks[1] > wideR ? peaks[1] : wideR;
 
