@@ -2,6 +2,7 @@
 
 #include "engine/CpuFeatures.h"
 #include "engine/DspMath.h"
+#include "engine/FastMath4.h"
 #include "engine/OutputMix.h"
 #include "engine/SaturatedRun.h"
 #include "engine/StaticCurveKernels.h"
@@ -229,12 +230,17 @@ template <bool kFma, bool kFromInput>
   }
 
   // The detector levels in dB.
-  for (int i = 0; i < n; ++i)
+  // The passes below take whole groups of four; the last group's spare lanes hold harmless values.
+  const int groups = (n + 3) / 4;
+  for (int i = n; i < 4 * groups; ++i)
+    drivenBase[i] = 1.0;
+  for (int i = 0; i < n; i += 4)
   {
-    const double level = drivenBase[i];
-    levelDb[i] = dsp::GainToDb(std::max(level, 1e-12));
-    drivenBase[i] = level >= 1e-12 ? levelDb[i] + driveDb[i] : -kInfinity;
+    const dsp::Double4 level = dsp::Load4(drivenBase + i);
+    dsp::Store4(levelDb + i, dsp::GainToDb4(level > 1e-12 ? level : 1e-12));
   }
+  for (int i = 0; i < n; ++i)
+    drivenBase[i] = drivenBase[i] >= 1e-12 ? levelDb[i] + driveDb[i] : -kInfinity;
   mLevelDb = levelDb[n - 1];
 
   // The feedback loop, each reduction waiting on the last, and what follows from each reduction
@@ -307,6 +313,7 @@ template <bool kFma, bool kFromInput>
     f.mix = m;
   }
   mReleaseMs = releaseSeconds * 1000.0;
+  // Only the last frame's envelope is ever read.
   mEnvelope = mEnvelopeDb >= kFlushDb ? dsp::DbToGain(mEnvelopeDb) : 0.0;
 }
 
