@@ -269,8 +269,8 @@ template <bool kExternal, bool kFiltered>
 void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, SidechainIdleRun& idleRun,
                     const BlockRoute& r, int begin, int end, SegmentMeters& m)
 {
-  // A local copy keeps the filter's states in registers.
-  SidechainFilter filter = sidechainFilter;
+  // The filter's passes are calls of their own, which keep its states in registers themselves.
+  SidechainFilter& filter = sidechainFilter;
   constexpr bool kDetectorPass = kExternal || kFiltered; // the detector is not the input itself
   double detector = 0.0;
   double gains[kPlainChunk];
@@ -452,7 +452,6 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
     out0 = std::max(out0, std::min(cOut0, meter::kMaxMagnitude));
     out1 = std::max(out1, std::min(cOut1, meter::kMaxMagnitude));
   }
-  sidechainFilter = filter;
   if (r.bypass)
     maxGr = 0.0;
   m.runMin = static_cast<float>(runMin);
@@ -661,7 +660,9 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
   const auto fadeAtRest = [](double fade, double step) {
     return (step < 0.0 && fade <= 0.0) || (step > 0.0 && fade >= 1.0);
   };
-  route.fadesMoving = !fadeAtRest(mListenFade, listenStep) || !fadeAtRest(mExternalFade, externalStep);
+  const bool listenAtRest = fadeAtRest(mListenFade, listenStep);
+  const bool sourceAtRest = fadeAtRest(mExternalFade, externalStep);
+  route.fadesMoving = !listenAtRest || !sourceAtRest;
 
   // Outside a cross-fade the shown character cannot change within the block: read its input gain
   // and gain reduction straight from it instead of asking the engine every frame.
@@ -690,8 +691,9 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
   // The plain path reads the input again after writing the output, so it needs separate buffers.
   const bool inPlace = route.outL == route.mainL || route.outL == route.mainR ||
                        (route.outR && (route.outR == route.mainL || route.outR == route.mainR));
-  // Switched on, the filter stays in use for the whole block.
-  const bool steady = !route.fadesMoving && mListenFade <= 0.0 && route.steadyInputGain != nullptr && !inPlace;
+  // Switched on, the filter stays in use for the whole block. The source fade weighs nothing but
+  // the listen signal, so while listening rests at 0 the source may still be fading.
+  const bool steady = listenAtRest && mListenFade <= 0.0 && route.steadyInputGain != nullptr && !inPlace;
   const bool plain = steady && route.filterIdle;
   const bool filtered = steady && mSidechainFilter.mEnabled;
 
@@ -704,17 +706,23 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
     const int toTick = std::max(1, mGrHistoryPeriod - mGrHistoryCounter);
     const int end = k + std::min(nFrames - k, std::min(toPoint, toTick));
     SegmentMeters m;
-    if (plain && external)
-      RunPlainFrames<true, false>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
-    else if (plain)
-      RunPlainFrames<false, false>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
-    else if (filtered && external)
-      RunPlainFrames<true, true>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
-    else if (filtered)
-      RunPlainFrames<false, true>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
+    const int frames = end - k;
+    if (plain || filtered)
+    {
+      if (plain && external)
+        RunPlainFrames<true, false>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
+      else if (plain)
+        RunPlainFrames<false, false>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
+      else if (external)
+        RunPlainFrames<true, true>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
+      else
+        RunPlainFrames<false, true>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
+      if (!sourceAtRest) // a step per frame, as the frame loop takes it
+        for (int i = 0; i < frames; ++i)
+          mExternalFade = StepFade(mExternalFade, externalStep);
+    }
     else
       RunFullFrames(*this, route, k, end, m);
-    const int frames = end - k;
     k = end;
 
     mWaveRunMin = std::min(mWaveRunMin, m.runMin);

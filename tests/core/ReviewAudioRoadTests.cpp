@@ -587,6 +587,20 @@ const RoadCase kRoadCases[] = {
      if (b == 215) p.Silence(false);
    },
    240},
+  // The detector source switched back and forth, often before its fade is through, while nobody
+  // listens (the fade moves unheard under the plain routes) and then while listening.
+  {"SourceSwitchesWhileTheFadeMoves", 44100.0, {2, 2},
+   [](int b, Pair& p) {
+     const int switches[] = {1, 2, 4, 5, 6, 9, 13, 14, 21, 22, 26, 27, 33, 34, 41};
+     if (std::find(std::begin(switches), std::end(switches), b) != std::end(switches))
+       p.Set(kExternalSidechain, p.Plug().GetParam(kExternalSidechain)->Value() >= 0.5 ? 0.0 : 1.0);
+     if (b == 8) p.Set(kSidechainHpf, 1.0);
+     if (b == 20) p.Set(kSidechainHpf, 0.0);
+     if (b == 25) p.Set(kCompressorType, kCompressorFet);
+     if (b == 32) p.Listen(true);
+     if (b == 40) p.Listen(false);
+   },
+   48},
   // Every route that reads the side-chain, with NaN and infinities on it now and then.
   {"BadSidechainSamples", 48000.0, {2, 2},
    [](int b, Pair& p) {
