@@ -2,7 +2,6 @@
 
 #include "engine/CpuFeatures.h"
 #include "engine/DspMath.h"
-#include "engine/FastMath4.h"
 #include "engine/OutputMix.h"
 #include "engine/SaturatedRun.h"
 #include "engine/StaticCurveKernels.h"
@@ -19,6 +18,15 @@ constexpr double kLoopRatio[5] = {12.0, 4.0, 8.0, 20.0, 20.0};
 
 constexpr double kFlushDb = -360.0; // dsp::kStateFlush in decibels
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// 1 - e^-y for the release step, 0 < y <= 0.02 (a release of at least 50 ms above 1000 Hz): its
+// series to y^7, the first term left out below 1e-16 of the result. Shorter on the feedback loop
+// than an exponential, and free of the cancellation that 1 - exp(-y) suffers for small y.
+inline double OneMinusExpOfMinus(double y)
+{
+  return y * (1.0 - y * (1.0 / 2.0 - y * (1.0 / 6.0 - y * (1.0 / 24.0 - y * (1.0 / 120.0 -
+         y * (1.0 / 720.0 - y * (1.0 / 5040.0)))))));
+}
 } // namespace
 
 void FetModel::Prepare(double sampleRate)
@@ -68,7 +76,6 @@ void FetModel::Reset()
   for (SaturationStage& stage : mStages)
     stage.Clear();
   mGainReductionDb = 0.0;
-  mEnvelope = 0.0;
   mProgramme = 0.0;
   mLevelDb = -240.0;
   mInputGain = 1.0;
@@ -137,7 +144,7 @@ template <bool kFma>
     if (releaseSeconds != mReleaseSecondsCached)
     {
       mReleaseSecondsCached = releaseSeconds;
-      mReleaseStepCached = std::min(1.0 - dsp::Exp(-1.0 / (releaseSeconds * mSampleRate)),
+      mReleaseStepCached = std::min(OneMinusExpOfMinus(1.0 / (releaseSeconds * mSampleRate)),
                                     0.95 / kLoopRatio[ratio]);
     }
     step = mReleaseStepCached;
@@ -154,7 +161,6 @@ template <bool kFma>
     mGainReductionDb = reduction;
   }
   mEnvelopeDb = envelopeDb;
-  mEnvelope = envelopeDb >= kFlushDb ? dsp::DbToGain(envelopeDb) : 0.0;
 
   mMakeupDb = dsp::SmoothState(mMakeupDb, mMakeupDbTarget, mGainSmoothCoeff);
   mMix = dsp::SmoothState(mMix, dsp::ClampSetting(mParams.mix, 0.0, 1.0), mSwitchSmoothCoeff);
@@ -187,134 +193,9 @@ template <bool kFma>
   SaturateFrame<kFma>(mStages, frame, stereo, Voicing(), outL, outR);
 }
 
-template <bool kFma, bool kFromInput>
-[[gnu::always_inline]] inline void FetModel::ChainStretch(const CharacterRun& run, int start,
-                                                          int n, SaturationFrame* frames)
+double FetModel::GetEnvelope() const
 {
-  using dsp::UsableSample;
-  constexpr int kMax = kSaturatedRunStretch;
-  double drivenBase[kMax]; // the detector level in dB plus the drive, before the gain reduction
-  double driveDb[kMax];
-  double levelDb[kMax];
-  double outputGain[kMax];
-  double drive[kMax];
-
-  // Input gain, drive and the detector level.
-  for (int i = 0; i < n; ++i)
-  {
-    const int k = start + i;
-    SaturationFrame& f = frames[i];
-    f.inL = UsableSample(run.inL[k]);
-    f.inR = UsableSample(run.inR[k]);
-    mInputGain = dsp::SmoothState(mInputGain, mInputGainTarget, mGainSmoothCoeff);
-    mOutputGain = dsp::SmoothState(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
-    mDrive = dsp::SmoothState(mDrive, mDriveTarget, mGainSmoothCoeff);
-    run.inputGains[k] = mInputGain;
-    outputGain[i] = mOutputGain;
-    drive[i] = mDrive;
-    double detL = kFromInput ? f.inL : UsableSample(run.detL[k]);
-    double detR = kFromInput ? f.inR : UsableSample(run.detR[k]);
-    if (kFromInput || run.follows)
-    {
-      detL *= mInputGain;
-      detR *= mInputGain;
-    }
-    const bool linked = kFromInput ? run.stereo : run.linked;
-    drivenBase[i] = linked ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);
-    if (mDrive != mDriveCached)
-    {
-      mDriveCached = mDrive;
-      mDriveDb = dsp::GainToDb(mDrive);
-    }
-    driveDb[i] = mDriveDb;
-  }
-
-  // The detector levels in dB.
-  // The passes below take whole groups of four; the last group's spare lanes hold harmless values.
-  const int groups = (n + 3) / 4;
-  for (int i = n; i < 4 * groups; ++i)
-    drivenBase[i] = 1.0;
-  for (int i = 0; i < n; i += 4)
-  {
-    const dsp::Double4 level = dsp::Load4(drivenBase + i);
-    dsp::Store4(levelDb + i, dsp::GainToDb4(level > 1e-12 ? level : 1e-12));
-  }
-  for (int i = 0; i < n; ++i)
-    drivenBase[i] = drivenBase[i] >= 1e-12 ? levelDb[i] + driveDb[i] : -kInfinity;
-  mLevelDb = levelDb[n - 1];
-
-  // The feedback loop, each reduction waiting on the last, and what follows from each reduction
-  // in the same pass, where it fills the time the loop leaves idle.
-  const int ratio = mFetParams.ratio;
-  const double stretch = ratio == kRatioAll ? 2.8 : 1.2;
-  const double releaseBaseSeconds = dsp::ClampSetting(mFetParams.releaseMs, 50.0, 1100.0) * 0.001;
-  const double mixTarget = dsp::ClampSetting(mParams.mix, 0.0, 1.0);
-  const double bypassTarget = mParams.bypass ? 1.0 : 0.0;
-  const double deltaTarget = mParams.delta ? 1.0 : 0.0;
-  double releaseSeconds = 0.0;
-  for (int i = 0; i < n; ++i)
-  {
-    const double drivenDb = drivenBase[i] - mGainReductionDb;
-    double envelopeDb = std::max(mEnvelopeDb + mPeakDecayDb, drivenDb);
-    if (envelopeDb < kFlushDb)
-      envelopeDb = -kInfinity;
-    const double computed =
-      std::clamp(curves::FetGainComputerDb(std::max(envelopeDb, -240.0), ratio), 0.0, 120.0);
-
-    const double memoryTarget = std::clamp(mGainReductionDb * (1.0 / 12.0), 0.0, 1.0);
-    mProgramme =
-      dsp::SmoothState(mProgramme, memoryTarget,
-                       memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
-    releaseSeconds = releaseBaseSeconds * (1.0 + stretch * mProgramme);
-
-    // The release step follows the programme whether or not this frame releases, so the choice
-    // of step below is a select and not a branch that loud material keeps mispredicting.
-    if (releaseSeconds != mReleaseSecondsCached)
-    {
-      mReleaseSecondsCached = releaseSeconds;
-      mReleaseStepCached = std::min(1.0 - dsp::Exp(-1.0 / (releaseSeconds * mSampleRate)),
-                                    0.95 / kLoopRatio[ratio]);
-    }
-    const double step = computed > mGainReductionDb ? mAttackStep : mReleaseStepCached;
-
-    const double r = dsp::FlushBelow(
-      std::clamp(mGainReductionDb + step * (computed - mGainReductionDb), 0.0, 60.0),
-      dsp::kStateFlush);
-    if (r != mGainReductionDb)
-    {
-      mGain = dsp::DbToGain(-r);
-      envelopeDb += mGainReductionDb - r;
-      mGainReductionDb = r;
-    }
-    mEnvelopeDb = envelopeDb;
-    run.reductions[start + i] = r;
-
-    mMakeupDb = dsp::SmoothState(mMakeupDb, mMakeupDbTarget, mGainSmoothCoeff);
-    mMix = dsp::SmoothState(mMix, mixTarget, mSwitchSmoothCoeff);
-    mBypass = dsp::SmoothState(mBypass, bypassTarget, mSwitchSmoothCoeff);
-    mDelta = dsp::SmoothState(mDelta, deltaTarget, mSwitchSmoothCoeff);
-    if (mMakeupDb != mMakeupDbCached)
-    {
-      mMakeupDbCached = mMakeupDb;
-      mMakeupFactorCached = dsp::DbToGain(mMakeupDb);
-    }
-
-    // What the stage takes: the driven signal, its result brought back by the drive.
-    SaturationFrame& f = frames[i];
-    const double gi = run.inputGains[start + i];
-    const double d = drive[i];
-    OutputMix m = OutputMix::Make(gi, mGain, mMix, mDelta, mBypass, outputGain[i]);
-    m.saturatedFactor /= d;
-    f.xL = d * (gi * f.inL);
-    f.xR = d * (gi * f.inR);
-    f.gain = mGain;
-    f.makeup = mMakeupFactorCached;
-    f.gainReductionDb = r;
-    f.mix = m;
-  }
-  mReleaseMs = releaseSeconds * 1000.0;
-  // Only the last frame's envelope is ever read.
-  mEnvelope = mEnvelopeDb >= kFlushDb ? dsp::DbToGain(mEnvelopeDb) : 0.0;
+  return mEnvelopeDb >= kFlushDb ? dsp::DbToGain(mEnvelopeDb) : 0.0;
 }
 
 void FetModel::UsePortableKernel()
@@ -333,5 +214,5 @@ void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
 
 void FetModel::ProcessRun(const CharacterRun& run)
 {
-  SaturatedRun<FetModel>::Run(mUseFma, *this, run);
+  RunFrameByFrame(*this, run);
 }

@@ -25,6 +25,8 @@ public:
                      bool linkDetector, bool detectorFollowsInputGain, double& outL, double& outR);
   // A run of frames outside a cross-fade; the same as ProcessSample on each frame.
   void ProcessRun(const CharacterRun& run);
+  // The held feedback peak as a gain (0 once it has decayed below the flush).
+  double GetEnvelope() const;
 
   CleanParams mParams;
   FetParams mFetParams; // ratio index clamped to 0..4
@@ -36,7 +38,6 @@ public:
   double mProgrammeRiseCoeff = 0.0;
   double mProgrammeFallCoeff = 0.0;
   double mGainReductionDb = 0.0;
-  double mEnvelope = 0.0;
   double mProgramme = 0.0;
   double mLevelDb = -240.0;
   double mInputGain = 1.0;
@@ -55,17 +56,11 @@ public:
 private:
   template <class, class>
   friend struct TwoBuildKernels;
-  template <class>
-  friend struct SaturatedRun;
-  template <bool, bool, class Model>
-  friend void ChainFrameByFrame(Model&, const CharacterRun&, int, int, struct SaturationFrame*);
-
-  // The gain computer of one frame, up to what the saturation stage takes; of a stretch of frames.
+  // The gain computer of one frame, up to what the saturation stage takes. FET runs frame by
+  // frame also in runs: its feedback loop leaves room for the frame's saturation beside it.
   template <bool kFma>
   void Chain(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
              bool detectorFollowsInputGain, struct SaturationFrame& frame);
-  template <bool kFma, bool kFromInput>
-  void ChainStretch(const CharacterRun& run, int start, int n, struct SaturationFrame* frames);
   const SaturationVoicing& Voicing() const
   {
     return mFetParams.ratio == kRatioAll ? kVoicingFetAll : kVoicingFet;
@@ -86,7 +81,7 @@ private:
   // 10^(-mGainReductionDb / 20), kept with the reduction it belongs to.
   double mGain = 1.0;
   // The held peak in decibels (-infinity when it is 0) and the drive's decibels, cached on the
-  // drive; mEnvelope is the same peak as a gain.
+  // drive.
   double mEnvelopeDb = -std::numeric_limits<double>::infinity();
   double mPeakDecayDb = 0.0;
   double mDriveCached = -1.0;

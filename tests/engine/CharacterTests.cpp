@@ -215,7 +215,7 @@ TEST(Characters, SilenceAfterLoudMaterialLeavesNoSubnormals)
     const std::vector<const double*> states = {
       &c.mEnvelope, &c.mGainReductionDb, &c.mMakeupSmoothedDb, &c.mMixSmoothed, &c.mProgrammeGrDb,
       &o.mEnvelope, &o.mFastGrDb, &o.mSlowGrDb, &o.mProgramme, &o.mMakeupDb, &o.mMix,
-      &f.mEnvelope, &f.mGainReductionDb, &f.mProgramme, &f.mMakeupDb, &f.mMix,
+      &f.mGainReductionDb, &f.mProgramme, &f.mMakeupDb, &f.mMix,
       &v.mEnvelopeL, &v.mEnvelopeR, &v.mGainReductionDb, &v.mProgramme, &v.mMix,
     };
     double l = 1.0;
@@ -229,6 +229,7 @@ TEST(Characters, SilenceAfterLoudMaterialLeavesNoSubnormals)
       {
         for (const double* state : states)
           ASSERT_NE(std::fpclassify(*state), FP_SUBNORMAL) << "model " << model << " frame " << n;
+        ASSERT_NE(std::fpclassify(f.GetEnvelope()), FP_SUBNORMAL);
         for (const SaturationStage* stage : {&o.mStages[0], &f.mStages[1], &v.mStages[0]})
           ASSERT_NE(std::fpclassify(stage->GetDcState()), FP_SUBNORMAL);
       }
