@@ -222,14 +222,20 @@ template <bool kPeak>
 {
   const __m256d signMask = _mm256_set1_pd(-0.0);
   __m256d badLanes = _mm256_setzero_pd(), peakLanes = _mm256_setzero_pd();
-  int i = 0;
-  for (; i + 4 <= len; i += 4)
-  {
-    const __m256d v = _mm256_loadu_pd(x + i);
+  const auto quad = [&](int at) __attribute__((target("avx"), always_inline)) {
+    const __m256d v = _mm256_loadu_pd(x + at);
     badLanes = _mm256_or_pd(badLanes, _mm256_sub_pd(v, v));
     if constexpr (kPeak)
       peakLanes = _mm256_max_pd(_mm256_andnot_pd(signMask, v), peakLanes);
+  };
+  int i = 0;
+  for (; i + 8 <= len; i += 8)
+  {
+    quad(i);
+    quad(i + 4);
   }
+  for (; i + 4 <= len; i += 4)
+    quad(i);
   bad = _mm_or_pd(_mm256_extractf128_pd(badLanes, 1), _mm256_castpd256_pd128(badLanes));
   peak = LanesMax(peakLanes);
   return i;

@@ -239,8 +239,7 @@ void SidechainIdleRun::WeightedSumsSse2(int channels, ChunkSums& sums) const
     __m256d acc[kChannels][2];
     for (int c = 0; c < kChannels; ++c)
       acc[c][0] = acc[c][1] = _mm256_setzero_pd();
-    for (int j = 0; j < kChunk; j += 4)
-    {
+    const auto quad = [&](int j) __attribute__((target("avx2"), always_inline)) {
       const __m256d w1 = _mm256_load_pd(mWeights[0] + j);
       const __m256d w2 = _mm256_load_pd(mWeights[1] + j);
       for (int c = 0; c < kChannels; ++c)
@@ -249,6 +248,12 @@ void SidechainIdleRun::WeightedSumsSse2(int channels, ChunkSums& sums) const
         acc[c][0] = _mm256_add_pd(acc[c][0], _mm256_mul_pd(w1, x));
         acc[c][1] = _mm256_add_pd(acc[c][1], _mm256_mul_pd(w2, x));
       }
+    };
+    static_assert(kChunk % 8 == 0);
+    for (int j = 0; j < kChunk; j += 8) // two at a time: half the loop's own steps
+    {
+      quad(j);
+      quad(j + 4);
     }
     for (int c = 0; c < kChannels; ++c)
       for (int s = 0; s < 2; ++s)
