@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <tuple>
-#include <utility>
 
 #include <immintrin.h>
 
@@ -267,6 +265,32 @@ const double* CleanSide(const double* x, int len, double* scratch, double& peak)
 constexpr int kPlainChunk = 256;
 constexpr double kSilence[kPlainChunk] = {};
 
+// The side-chain of a pass as the filter and the detector take it: finite samples, silence for
+// nothing connected, and one connected channel feeding both sides.
+struct CleanSidechain
+{
+  const double* left = kSilence;
+  const double* right = kSilence;
+  double peakLeft = 0.0; // with peaks asked for
+  double peakRight = 0.0;
+};
+
+template <bool kPeaks>
+CleanSidechain CleanSides(const BlockRoute& r, int start, int len, double (&scratch)[2][kPlainChunk])
+{
+  CleanSidechain side;
+  if (r.scL)
+    side.left = CleanSide<kPeaks>(r.scL + start, len, scratch[0], side.peakLeft);
+  if (r.scR == r.scL)
+  {
+    side.right = side.left;
+    side.peakRight = side.peakLeft;
+  }
+  else if (r.scR)
+    side.right = CleanSide<kPeaks>(r.scR + start, len, scratch[1], side.peakRight);
+  return side;
+}
+
 // The usual cases: the main input or the side-chain as the detector, nothing to fade, no
 // cross-fade, and the filter either idle or switched on. First the engine runs over the frames,
 // then the meters take them in one tight pass; with the main input unfiltered as detector its
@@ -287,33 +311,16 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
   for (int start = begin; start < end; start += kPlainChunk)
   {
     const int len = std::min(kPlainChunk, end - start);
-    // The side-chain as the filter and the detector take it (finite); one connected channel feeds
-    // both sides. Unfiltered, its peaks are the external detector's.
-    const auto cleanSides = [&]<bool kPeaks>(double& peakL, double& peakR) {
-      const double* left = kSilence;
-      const double* right = kSilence;
-      if (r.scL)
-        left = CleanSide<kPeaks>(r.scL + start, len, sides[0], peakL);
-      if (r.scR == r.scL)
-      {
-        right = left;
-        peakR = peakL;
-      }
-      else if (r.scR)
-        right = CleanSide<kPeaks>(r.scR + start, len, sides[1], peakR);
-      return std::pair{left, right};
-    };
-    double sidePeakL = 0.0, sidePeakR = 0.0;
-    const double* sideL = kSilence;
-    const double* sideR = kSilence;
+    // Unfiltered, the side-chain's peaks are the external detector's.
+    CleanSidechain side;
     if constexpr (kFiltered)
       idleRun.Skip(len);
     else
     {
-      std::tie(sideL, sideR) = cleanSides.template operator()<kExternal>(sidePeakL, sidePeakR);
+      side = CleanSides<kExternal>(r, start, len, sides);
       // The idle filter's states move a whole grid chunk at a time.
-      idleRun.FeedFiniteRange(filter, r.mainL + start, r.mainR + start, r.scL ? sideL : nullptr,
-                              r.scR ? sideR : nullptr, len);
+      idleRun.FeedFiniteRange(filter, r.mainL + start, r.mainR + start, r.scL ? side.left : nullptr,
+                              r.scR ? side.right : nullptr, len);
     }
 
     // Locals, which the engine calls cannot be assumed to change, so nothing is read again per frame.
@@ -337,8 +344,8 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
       if (!filter.TryProcessRun(chunkL, chunkR, r.scL ? r.scL + start : kSilence, r.scR ? r.scR + start : kSilence,
                                 kExternal, len, filteredL, filteredR, peaks))
       {
-        std::tie(sideL, sideR) = cleanSides.template operator()<false>(sidePeakL, sidePeakR);
-        filter.ProcessRun(chunkL, chunkR, sideL, sideR, kExternal, len, filteredL, filteredR, peaks);
+        side = CleanSides<false>(r, start, len, sides);
+        filter.ProcessRun(chunkL, chunkR, side.left, side.right, kExternal, len, filteredL, filteredR, peaks);
       }
     }
     // The engine runs the chunk in a loop of its own and hands back each frame's input gain and
@@ -359,8 +366,8 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
       }
     }
     else if constexpr (kExternal)
-      engine.ProcessBlock(chunkL, chunkR, stereo, sideL, sideR, externalLink, false, chunkOutL, chunkOutR, gains,
-                          reductions, len);
+      engine.ProcessBlock(chunkL, chunkR, stereo, side.left, side.right, externalLink, false, chunkOutL, chunkOutR,
+                          gains, reductions, len);
     else
       engine.ProcessBlock(chunkL, chunkR, stereo, nullptr, nullptr, stereo, true, chunkOutL, chunkOutR, gains,
                           reductions, len);
@@ -368,7 +375,7 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, 
     if constexpr (kExternal && !kFiltered)
     {
       // Finite samples: no magnitude is NaN or infinite.
-      const double chunkMax = externalLink ? std::max(sidePeakL, sidePeakR) : sidePeakL;
+      const double chunkMax = externalLink ? std::max(side.peakLeft, side.peakRight) : side.peakLeft;
       detector = std::max(detector, std::min(chunkMax, meter::kMaxMagnitude));
     }
     else if constexpr (kExternal)

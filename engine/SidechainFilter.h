@@ -458,7 +458,8 @@ inline bool SidechainFilter::RunSettled(const double* mainL, const double* mainR
   {
     lanes.s1[pair] = s1[pair];
     lanes.s2[pair] = s2[pair];
-    notFinite = notFinite || sidechain_filter_detail::NotFinite(s1[pair]) || sidechain_filter_detail::NotFinite(s2[pair]);
+    notFinite =
+      notFinite || sidechain_filter_detail::NotFinite(s1[pair]) || sidechain_filter_detail::NotFinite(s2[pair]);
   }
   return notFinite || sidechain_filter_detail::BelowFlush(watch);
 }
