@@ -4,6 +4,7 @@
 #include "engine/SaturationFilters.h"
 #include "engine/SaturationStage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <immintrin.h>
 
@@ -89,6 +90,18 @@ inline double SaturationStage::FilterResidual(double y)
 struct SaturationKernels
 {
   // Both stages run the AVX2 kernel (neither is held on the portable one).
+  [[gnu::always_inline]] static inline void CountZeroRun(SaturationStage& st, double x)
+  {
+    st.mZeroRun = x == 0.0 ? std::min(st.mZeroRun + 1, SaturationStage::kQuietAfter) : 0;
+  }
+
+  // Both stages quiet and both inputs silent: the pair gives exactly 0 and stays as it is.
+  static bool PairSkips(const SaturationStage& left, const SaturationStage& right, double xL,
+                        double xR)
+  {
+    return xL == 0.0 && xR == 0.0 && left.IsQuiet() && right.IsQuiet();
+  }
+
   static bool BothOnAvx2(const SaturationStage& left, const SaturationStage& right)
   {
     return left.mKernel == &Avx2 && right.mKernel == &Avx2;
@@ -99,6 +112,7 @@ struct SaturationKernels
                                  const SaturationVoicing& v)
   {
     const saturation_detail::KernelTables& t = saturation_detail::Tables();
+    CountZeroRun(st, x);
     const int w = st.mInputWrite;
     st.mInputHistory[w] = x;
     st.mInputHistory[w + saturation_detail::kTaps] = x;
@@ -145,6 +159,7 @@ struct SaturationKernels
   Avx2Interpolate(SaturationStage& st, double x)
   {
     const saturation_detail::KernelTables& t = saturation_detail::Tables();
+    CountZeroRun(st, x);
     const int w = st.mInputWrite;
     st.mInputHistory[w] = x;
     st.mInputHistory[w + saturation_detail::kTaps] = x;
@@ -228,6 +243,20 @@ struct SaturationKernels
             const double (&cubic1)[kBlock], const SaturationVoicing& v,
             double (&out)[2][kBlock])
   {
+    bool silent = true;
+    for (int c = 0; c < kChannels; ++c)
+    {
+      silent = silent && stages[c]->IsQuiet();
+      for (int k = 0; k < kBlock; ++k)
+        silent = silent && in[c][k] == 0.0;
+    }
+    if (silent)
+    {
+      for (int c = 0; c < kChannels; ++c)
+        for (int k = 0; k < kBlock; ++k)
+          out[c][k] = 0.0;
+      return;
+    }
     __m256d e[kChannels][kBlock];
     for (int k = 0; k < kBlock; ++k)
       for (int c = 0; c < kChannels; ++c)
@@ -275,7 +304,9 @@ struct SaturationKernels
     SaturationStage& left, SaturationStage& right, double xL, double xR, double gain,
     double makeup, double gainReductionDb, const SaturationVoicing& v, double& outL, double& outR)
   {
-    if (BothOnAvx2(left, right))
+    if (PairSkips(left, right, xL, xR))
+      outL = outR = 0.0;
+    else if (BothOnAvx2(left, right))
       Avx2Pair(left, right, xL, xR, gain, makeup, saturation_detail::FirstCubic(gainReductionDb, v),
                v, outL, outR);
     else

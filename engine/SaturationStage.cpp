@@ -36,6 +36,7 @@ void SaturationStage::Clear()
   FillDelayLine(&mResidualHistory[0][0], 2 * kResidualGroups * 4, 0.0);
   mInputWrite = 0;
   mResidualWrite = 0;
+  mZeroRun = kQuietAfter;
   mDcState = 0.0;
   mSmoothState = 0.0;
 }
@@ -43,6 +44,8 @@ void SaturationStage::Clear()
 double SaturationStage::Process(double x, double gain, double makeup, double gainReductionDb,
                                 const SaturationVoicing& voicing)
 {
+  if (x == 0.0 && IsQuiet())
+    return 0.0;
   return mKernel(*this, x, gain, makeup, FirstCubic(gainReductionDb, voicing), voicing);
 }
 
@@ -50,6 +53,11 @@ void SaturationStage::ProcessPair(SaturationStage& left, SaturationStage& right,
                                   double xR, double gain, double makeup, double gainReductionDb,
                                   const SaturationVoicing& voicing, double& outL, double& outR)
 {
+  if (SaturationKernels::PairSkips(left, right, xL, xR))
+  {
+    outL = outR = 0.0;
+    return;
+  }
   // A stage held on the portable kernel keeps it here too.
   const PairKernel kernel =
     left.mKernel == &SaturationKernels::Baseline || right.mKernel == &SaturationKernels::Baseline

@@ -47,6 +47,10 @@ public:
   // one (tests compare both, benchmarks measure both).
   void UseBaselineKernel();
 
+  // Silent input into a stage whose filters hold nothing but zeros gives exactly 0 and leaves it
+  // as it is, so such frames skip the work: digital silence costs next to nothing.
+  bool IsQuiet() const { return mZeroRun >= kQuietAfter && mDcState == 0.0 && mSmoothState == 0.0; }
+
   double GetDcState() const { return mDcState; }
   double GetSmoothState() const { return mSmoothState; }
 
@@ -61,6 +65,10 @@ private:
   alignas(32) double mResidualHistory[2 * kResidualGroups][4] = {};
   int mInputWrite = 0;
   int mResidualWrite = 0; // group slot 0..16
+  // Zero inputs in a row, up to kQuietAfter: by then both rings hold only zeros (13 inputs reach
+  // the interpolator, 17 residual groups the decimator).
+  static constexpr int kQuietAfter = kInterpolatorTaps + kResidualGroups;
+  int mZeroRun = kQuietAfter;
   double mDcState = 0.0;
   double mDcCoeff = 0.0;
   double mSmoothState = 0.0;

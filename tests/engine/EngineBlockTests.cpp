@@ -90,3 +90,55 @@ TEST(CompressorEngineBlock, SameBitsAsFrameByFrameForEveryCharacterAndRouting)
       EXPECT_EQ(block.GetWeight(block.GetCurrentModel()), 1.0);
     }
 }
+
+// Digital silence long enough for the saturation stages to go quiet (their filters decay to
+// exactly 0 within about a second), then the tone again: the skipped frames and the ones after
+// them are the frame-by-frame ones, bit for bit, in mono and stereo.
+TEST(CompressorEngineBlock, QuietStagesSkipSilenceWithTheSameBits)
+{
+  const int frames = 3 * 48000;
+  std::vector<double> left(frames, 0.0);
+  std::vector<double> right(frames, 0.0);
+  for (int n = 0; n < frames; ++n)
+    if (n < 9600 || n >= frames - 9600)
+    {
+      left[n] = LoudTone(n, 0.8, 190.0);
+      right[n] = LoudTone(n, 0.6, 310.0);
+    }
+  for (int model = CompressorEngine::kModelOpto; model < CompressorEngine::kNumModels; ++model)
+    for (const bool stereo : {true, false})
+    {
+      SCOPED_TRACE(::testing::Message() << "model " << model << (stereo ? ", stereo" : ", mono"));
+      CompressorEngine block;
+      CompressorEngine frame;
+      block.Reset(48000.0);
+      frame.Reset(48000.0);
+      const EngineSettings settings;
+      const int size = 250;
+      std::vector<double> outL(size), outR(size), gains(size), reductions(size);
+      for (int start = 0; start < frames; start += size)
+      {
+        settings.Prepare(block, model);
+        settings.Prepare(frame, model);
+        block.ProcessBlock(left.data() + start, right.data() + start, stereo, nullptr, nullptr,
+                           stereo, true, outL.data(), outR.data(), gains.data(), reductions.data(),
+                           size);
+        for (int i = 0; i < size; ++i)
+        {
+          double l;
+          double r;
+          frame.ProcessSample(left[start + i], right[start + i], stereo, l, r);
+          ASSERT_EQ(Bits(outL[i]), Bits(l)) << start + i;
+          ASSERT_EQ(Bits(outR[i]), Bits(r)) << start + i;
+        }
+        if (start == frames - 9600 - size)
+        {
+          const SaturationStage& stage = model == CompressorEngine::kModelOpto ? block.GetOpto().mStages[0]
+                                         : model == CompressorEngine::kModelFet ? block.GetFet().mStages[0]
+                                                                                : block.GetVca().mStages[0];
+          EXPECT_TRUE(stage.IsQuiet()); // the silence was skipped, not only computed
+          EXPECT_EQ(outL[size - 1], 0.0);
+        }
+      }
+    }
+}

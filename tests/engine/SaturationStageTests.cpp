@@ -233,3 +233,37 @@ TEST(SaturationStage, PairMatchesSingleChannelsBitForBit)
     }
   }
 }
+
+// A stage that has gone quiet skips digital silence; it must give what computing would: exactly
+// 0 in the silence and the plain formulas' output when the signal returns, on both kernels.
+TEST(SaturationStage, QuietSilenceIsSkippedWithoutChangingTheResult)
+{
+  for (const bool baseline : {false, true})
+  {
+    SaturationStage stage;
+    if (baseline)
+      stage.UseBaselineKernel();
+    PlainSaturationStage plain;
+    stage.Prepare(kFs, 5500.0);
+    plain.Prepare(kFs, 5500.0);
+    EXPECT_TRUE(stage.IsQuiet()); // cleared: nothing but zeros
+    double worst = 0.0;
+    bool wentQuiet = false;
+    for (int n = 0; n < 3 * 48000; ++n)
+    {
+      const bool sounding = n < 4800 || n >= 2 * 48000;
+      const double x = sounding ? 0.8 * std::sin(n * 0.05) : 0.0;
+      const double a = stage.Process(x, 0.6, 1.5, 8.0, kVoicingOpto);
+      const double b = plain.Process(x, 0.6, 1.5, 8.0, kVoicingOpto);
+      if (!sounding && n > 2 * 48000 - 4800)
+      {
+        ASSERT_EQ(a, 0.0) << n;
+      }
+      wentQuiet = wentQuiet || stage.IsQuiet();
+      worst = std::max(worst, std::fabs(a - b) / std::max(std::fabs(b), 1e-3));
+    }
+    EXPECT_TRUE(wentQuiet);
+    EXPECT_FALSE(stage.IsQuiet()); // the signal came back
+    EXPECT_LT(worst, 1e-9) << (baseline ? "baseline kernel" : "best kernel");
+  }
+}
