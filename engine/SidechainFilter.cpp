@@ -172,40 +172,40 @@ template <int kFadeMode, bool kGliding, bool kExternal>
     const __m256d mainOdd = _mm256_unpackhi_pd(mL, mR);  // of frames 1 and 3
     const __m256d sideEven = _mm256_unpacklo_pd(sL, sR);
     const __m256d sideOdd = _mm256_unpackhi_pd(sL, sR);
-    const auto x = [&](int frame) __attribute__((target("avx2"), always_inline)) {
-      return _mm256_permute2f128_pd(frame % 2 == 0 ? mainEven : mainOdd, frame % 2 == 0 ? sideEven : sideOdd,
-                                    frame < 2 ? 0x20 : 0x31);
-    };
+    const __m256d x[4] = {_mm256_permute2f128_pd(mainEven, sideEven, 0x20),
+                          _mm256_permute2f128_pd(mainOdd, sideOdd, 0x20),
+                          _mm256_permute2f128_pd(mainEven, sideEven, 0x31),
+                          _mm256_permute2f128_pd(mainOdd, sideOdd, 0x31)};
     // The detector pair of frames 0 and 2, and of frames 1 and 3.
     __m256d even, odd;
     if constexpr (kFadeMode == kFadeUnfiltered)
     {
-      for (int frame = 0; frame < 4; ++frame)
-        advance(x(frame));
+      for (const __m256d frame : x)
+        advance(frame);
       even = kExternal ? sideEven : mainEven;
       odd = kExternal ? sideOdd : mainOdd;
     }
     else if constexpr (kFadeMode == kFadeFiltered)
     {
       const __m256d s20 = c.s2;
-      const __m256d bp0 = advance(x(0));
+      const __m256d bp0 = advance(x[0]);
       const __m256d s21 = c.s2;
-      const __m256d bp1 = advance(x(1));
+      const __m256d bp1 = advance(x[1]);
       const __m256d s22 = c.s2;
-      const __m256d bp2 = advance(x(2));
+      const __m256d bp2 = advance(x[2]);
       even = highPass(kExternal ? sideEven : mainEven, _mm256_permute2f128_pd(bp0, bp2, kPair),
                       _mm256_permute2f128_pd(s20, s22, kPair));
       const __m256d s23 = c.s2;
-      const __m256d bp3 = advance(x(3));
+      const __m256d bp3 = advance(x[3]);
       odd = highPass(kExternal ? sideOdd : mainOdd, _mm256_permute2f128_pd(bp1, bp3, kPair),
                      _mm256_permute2f128_pd(s21, s23, kPair));
     }
     else
     {
-      const __m256d o0 = blended(x(0));
-      const __m256d o1 = blended(x(1));
-      const __m256d o2 = blended(x(2));
-      const __m256d o3 = blended(x(3));
+      const __m256d o0 = blended(x[0]);
+      const __m256d o1 = blended(x[1]);
+      const __m256d o2 = blended(x[2]);
+      const __m256d o3 = blended(x[3]);
       even = _mm256_permute2f128_pd(o0, o2, kPair);
       odd = _mm256_permute2f128_pd(o1, o3, kPair);
     }
