@@ -3,6 +3,7 @@
 // plug-in's own road: parameter reads, buffer conversion, side-chain filter, fades and metering.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -185,6 +186,46 @@ void BM_EngineOnly(benchmark::State& state)
   Report(state);
 }
 
+// The same baselines through the engine's block call, as the plug-in's road uses it (a pass of at
+// most 256 frames), where a character's run may take its frames several at a time.
+template <bool kSidechain>
+void BM_EngineBlock(benchmark::State& state)
+{
+  const int model = static_cast<int>(state.range(0));
+  CompressorEngine engine;
+  CleanParams clean;
+  FetParams fet;
+  VcaParams vca;
+  engine.Reset(kFs);
+  constexpr int kPass = 256;
+  std::vector<double> outL(kBlock), outR(kBlock), gains(kPass), reductions(kPass);
+  size_t position = 0;
+  auto block = [&] {
+    engine.PrepareBlock(clean, model, 28.0, fet, vca);
+    const double* l = Material(0).data() + position;
+    const double* r = Material(1).data() + position;
+    for (int start = 0; start < kBlock; start += kPass)
+    {
+      const int n = std::min(kPass, kBlock - start);
+      double* const yL = outL.data() + start;
+      double* const yR = outR.data() + start;
+      if constexpr (kSidechain)
+        engine.ProcessBlock(l + start, r + start, true, r + start, l + start, true, false, yL, yR, gains.data(),
+                            reductions.data(), n);
+      else
+        engine.ProcessBlock(l + start, r + start, true, nullptr, nullptr, true, true, yL, yR, gains.data(),
+                            reductions.data(), n);
+    }
+    position = (position + kBlock) % kMaterialFrames;
+    return outL[0] + outR[kBlock - 1];
+  };
+  for (int i = 0; i < 200; ++i)
+    block();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(block());
+  Report(state);
+}
+
 template <typename Sample, int kRoute>
 void BM_PluginProcess(benchmark::State& state)
 {
@@ -209,4 +250,6 @@ BENCHMARK_TEMPLATE(BM_PluginProcess, float, kRoutePlain)->DenseRange(0, 3)->ArgN
 BENCHMARK_TEMPLATE(BM_EngineOnly, true)->DenseRange(0, 3)->ArgName("model");
 BENCHMARK_TEMPLATE(BM_PluginProcess, double, kRouteSidechain)->DenseRange(0, 3)->ArgName("model");
 BENCHMARK_TEMPLATE(BM_PluginProcess, double, kRouteSidechainFiltered)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK_TEMPLATE(BM_EngineBlock, false)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK_TEMPLATE(BM_EngineBlock, true)->DenseRange(0, 3)->ArgName("model");
 BENCHMARK_MAIN();
