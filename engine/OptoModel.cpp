@@ -131,6 +131,37 @@ template <bool kFma>
   SaturateFrame<kFma>(mStages, frame, stereo, kVoicingOpto, outL, outR);
 }
 
+namespace
+{
+// The OPTO curve over groups of four levels in place, each lane the one-frame curve bit for bit:
+// a group whose logarithm argument falls in log1p's range (0 < y <= 1e-3) takes the one-frame
+// curve lane by lane.
+[[gnu::always_inline]] inline void OptoCurveGroups(double* levels, int n, double peakReduction)
+{
+  if (!(peakReduction > 0.0))
+  {
+    for (int i = 0; i < n; ++i)
+      levels[i] = 0.0;
+    return;
+  }
+  const double threshold = 6.0 - 0.72 * std::min(peakReduction, 100.0);
+  for (int i = 0; i < n; i += 4)
+  {
+    const dsp::Double4 over = dsp::Load4(levels + i) - threshold;
+    const dsp::Double4 c = over < 0.0 ? 0.0 : over; // as std::max(over, 0.0)
+    const dsp::Double4 y = c * 0.2;
+    if (dsp::fastmath::AllLanes((y > 1e-3) | (y == 0.0)))
+    {
+      const dsp::Double4 curve = 0.76 * (c - 5.0 * dsp::Log4(1.0 + y));
+      dsp::Store4(levels + i, 40.0 < curve ? 40.0 : curve); // as std::min(curve, 40.0)
+    }
+    else
+      for (int k = i; k < i + 4; ++k)
+        levels[k] = curves::OptoGainReductionDb(levels[k], peakReduction);
+  }
+}
+} // namespace
+
 template <bool kFma, bool kFromInput>
 [[gnu::always_inline]] inline void OptoModel::ChainStretch(const CharacterRun& run, int start,
                                                            int n, SaturationFrame* frames)
@@ -190,8 +221,7 @@ template <bool kFma, bool kFromInput>
     const dsp::Double4 e = dsp::Load4(envelope + i);
     dsp::Store4(target + i, dsp::GainToDb4(e > 1e-12 ? e : 1e-12));
   }
-  for (int i = 0; i < n; ++i)
-    target[i] = curves::OptoGainReductionDb(target[i], mPeakReduction);
+  OptoCurveGroups(target, n, mPeakReduction);
   mLevelDb = dsp::GainToDb(std::max(mEnvelope, 1e-12));
 
   // Programme memory, and the slow follower's release at each frame.
