@@ -149,6 +149,12 @@ public:
   CompressorEngine mEngine;
   SidechainFilter mSidechainFilter;
   SidechainIdleRun mSidechainIdleRun; // keeps the filter warm cheaply while it is off
+  // The parameters as the block processing reads them, looked up on its first block (they never
+  // move), and the side-chain cutoff's coefficient with the frequency and rate it belongs to.
+  const iplug::IParam* mBlockParams[kNumParams] = {};
+  double mHpfCoeffHz = -1.0;
+  double mHpfCoeffRate = -1.0;
+  double mHpfCoeff = 0.0;
   double mListenFade = 0.0;
   double mExternalFade = 0.0;
   float mSidechainPeak = 0.f;

@@ -572,7 +572,10 @@ void RunFullFrames(TalvernQuorvel& p, const BlockRoute& r, int begin, int end, S
 
 void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames)
 {
-  const auto value = [this](int idx) { return GetParam(idx)->Value(); };
+  if (mBlockParams[0] == nullptr)
+    for (int i = 0; i < kNumParams; ++i)
+      mBlockParams[i] = GetParam(i);
+  const auto value = [this](int idx) { return mBlockParams[idx]->Value(); };
   const auto on = [&](int idx) { return value(idx) >= 0.5; };
 
   CleanParams clean;
@@ -629,7 +632,13 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
   if (!std::isfinite(hpfHz))
     hpfHz = kDefaultHpfHz;
   hpfHz = std::clamp(hpfHz, kMinHpfHz, kMaxHpfHz);
-  const double hpfTarget = std::tan(std::numbers::pi * hpfHz / mSidechainFilter.mSampleRate);
+  if (hpfHz != mHpfCoeffHz || mSidechainFilter.mSampleRate != mHpfCoeffRate)
+  {
+    mHpfCoeffHz = hpfHz;
+    mHpfCoeffRate = mSidechainFilter.mSampleRate;
+    mHpfCoeff = std::tan(std::numbers::pi * hpfHz / mSidechainFilter.mSampleRate);
+  }
+  const double hpfTarget = mHpfCoeff;
   // Frames still waiting for the idle filter ran under the settings before this block.
   if (hpfEnabled != mSidechainFilter.mEnabled || hpfTarget != mSidechainFilter.mTargetCoeff)
     mSidechainIdleRun.CatchUp(mSidechainFilter);
