@@ -181,18 +181,6 @@ template <bool kFma>
            mGainReductionDb, mix};
 }
 
-template <bool kFma>
-[[gnu::always_inline]] inline void FetModel::Step(double inL, double inR, bool stereo,
-                                                  double detL, double detR,
-                                                  bool linkDetector,
-                                                  bool detectorFollowsInputGain,
-                                                  double& outL, double& outR)
-{
-  SaturationFrame frame;
-  Chain<kFma>(inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, frame);
-  SaturateFrame<kFma>(mStages, frame, stereo, Voicing(), outL, outR);
-}
-
 double FetModel::GetEnvelope() const
 {
   return mEnvelopeDb >= kFlushDb ? dsp::DbToGain(mEnvelopeDb) : 0.0;

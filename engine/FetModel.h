@@ -2,6 +2,7 @@
 
 #include "engine/CharacterRun.h"
 #include "engine/CompressorParams.h"
+#include "engine/SaturatedRun.h"
 #include "engine/SaturationStage.h"
 
 #include <limits>
@@ -10,7 +11,7 @@
 // sets how hard the detector and the saturation are hit, microsecond attacks, a release that
 // lengthens with a programme memory, and the oversampled saturation (strongest voicing for "ALL").
 // Audio thread only.
-class FetModel
+class FetModel : public SaturatingCharacter<FetModel>
 {
 public:
   static constexpr int kRatioAll = 4;
@@ -56,20 +57,17 @@ public:
 private:
   template <class, class>
   friend struct TwoBuildKernels;
+  friend class SaturatingCharacter<FetModel>;
   // The gain computer of one frame, up to what the saturation stage takes. FET runs frame by
   // frame also in runs: its feedback loop leaves room for the frame's saturation beside it.
   template <bool kFma>
   void Chain(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
-             bool detectorFollowsInputGain, struct SaturationFrame& frame);
+             bool detectorFollowsInputGain, SaturationFrame& frame);
   const SaturationVoicing& Voicing() const
   {
     return mFetParams.ratio == kRatioAll ? kVoicingFetAll : kVoicingFet;
   }
 
-  // The body of ProcessSample, inlined into both builds (TwoBuildKernels).
-  template <bool kFma>
-  void Step(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
-            bool detectorFollowsInputGain, double& outL, double& outR);
 
   void UpdateAttackStep();
 

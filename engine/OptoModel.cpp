@@ -119,18 +119,6 @@ template <bool kFma>
            OutputMix::Make(mInputGain, g, mMix, mDelta, mBypass, mOutputGain)};
 }
 
-template <bool kFma>
-[[gnu::always_inline]] inline void OptoModel::Step(double inL, double inR, bool stereo,
-                                                   double detL, double detR,
-                                                   bool linkDetector,
-                                                   bool detectorFollowsInputGain,
-                                                   double& outL, double& outR)
-{
-  SaturationFrame frame;
-  Chain<kFma>(inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, frame);
-  SaturateFrame<kFma>(mStages, frame, stereo, kVoicingOpto, outL, outR);
-}
-
 namespace
 {
 // The OPTO curve over groups of four levels in place, each lane the one-frame curve bit for bit:

@@ -2,12 +2,13 @@
 
 #include "engine/CharacterRun.h"
 #include "engine/CompressorParams.h"
+#include "engine/SaturatedRun.h"
 #include "engine/SaturationStage.h"
 
 // The OPTO character: one control ("Peak Reduction"), a soft curve up to 40 dB, a detector
 // followed by a fast and a slow follower whose release and blend stretch with a programme memory
 // (0.4 s to 6 s), then the oversampled saturation with the OPTO voicing. Audio thread only.
-class OptoModel
+class OptoModel : public SaturatingCharacter<OptoModel>
 {
 public:
   void Prepare(double sampleRate);
@@ -53,23 +54,20 @@ public:
 private:
   template <class, class>
   friend struct TwoBuildKernels;
+  friend class SaturatingCharacter<OptoModel>;
   template <class>
   friend struct SaturatedRun;
 
   // The gain computer of one frame, up to what the saturation stage takes.
   template <bool kFma>
   void Chain(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
-             bool detectorFollowsInputGain, struct SaturationFrame& frame);
+             bool detectorFollowsInputGain, SaturationFrame& frame);
   // The gain computer of a stretch of frames, in passes: the serial followers apart from the
   // detector's logarithm, the curve and the exponentials, which then overlap frame with frame.
   template <bool kFma, bool kFromInput>
-  void ChainStretch(const CharacterRun& run, int start, int n, struct SaturationFrame* frames);
+  void ChainStretch(const CharacterRun& run, int start, int n, SaturationFrame* frames);
   const SaturationVoicing& Voicing() const { return kVoicingOpto; }
 
-  // The body of ProcessSample, inlined into both builds (TwoBuildKernels).
-  template <bool kFma>
-  void Step(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
-            bool detectorFollowsInputGain, double& outL, double& outR);
 
   bool mUseFma = false;
 

@@ -29,6 +29,29 @@ template <bool kFma>
                        f.gainReductionDb, voicing, outL, outR);
 }
 
+// The per-sample step that OPTO, FET and VCA share: the character's gain computer
+// (Derived::Chain<kFma>), then the saturation stage with the character's voicing. Both builds of
+// a character's per-sample code (TwoBuildKernels) inline it.
+template <class Derived>
+class SaturatingCharacter
+{
+protected:
+  template <class, class>
+  friend struct TwoBuildKernels;
+
+  template <bool kFma>
+  [[gnu::always_inline]] void Step(double inL, double inR, bool stereo, double detL, double detR,
+                                   bool linkDetector, bool detectorFollowsInputGain, double& outL,
+                                   double& outR)
+  {
+    Derived& self = static_cast<Derived&>(*this);
+    SaturationFrame frame;
+    self.template Chain<kFma>(inL, inR, stereo, detL, detR, linkDetector,
+                              detectorFollowsInputGain, frame);
+    SaturateFrame<kFma>(self.mStages, frame, stereo, self.Voicing(), outL, outR);
+  }
+};
+
 // A run of a saturating character in stretches of frames: first the gain computer of every frame
 // of the stretch, then the saturation of them all. The two halves share nothing but the frames
 // handed over, so the result is the frame-by-frame one, bit for bit; apart, each half's frames

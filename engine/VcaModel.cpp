@@ -128,18 +128,6 @@ template <bool kFma>
            OutputMix::Make(mInputGain, g, mMix, mDelta, mBypass, mOutputGain)};
 }
 
-template <bool kFma>
-[[gnu::always_inline]] inline void VcaModel::Step(double inL, double inR, bool stereo,
-                                                  double detL, double detR,
-                                                  bool linkDetector,
-                                                  bool detectorFollowsInputGain,
-                                                  double& outL, double& outR)
-{
-  SaturationFrame frame;
-  Chain<kFma>(inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, frame);
-  SaturateFrame<kFma>(mStages, frame, stereo, kVoicingVca, outL, outR);
-}
-
 template <bool kFma, bool kFromInput>
 [[gnu::always_inline]] inline void VcaModel::ChainStretch(const CharacterRun& run, int start,
                                                           int n, SaturationFrame* frames)

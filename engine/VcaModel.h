@@ -2,12 +2,13 @@
 
 #include "engine/CharacterRun.h"
 #include "engine/CompressorParams.h"
+#include "engine/SaturatedRun.h"
 #include "engine/SaturationStage.h"
 
 // The VCA character: a feed-forward compressor with stepped ratio, attack and release, a knee and
 // threshold offset per ratio, a 12 ms peak-hold detector, an automatic release of 100..1200 ms and
 // the mildest saturation voicing. Audio thread only.
-class VcaModel
+class VcaModel : public SaturatingCharacter<VcaModel>
 {
 public:
   void Prepare(double sampleRate);
@@ -53,23 +54,21 @@ public:
 private:
   template <class, class>
   friend struct TwoBuildKernels;
+  friend class SaturatingCharacter<VcaModel>;
   template <class>
   friend struct SaturatedRun;
   template <bool, bool, class Model>
-  friend void ChainFrameByFrame(Model&, const CharacterRun&, int, int, struct SaturationFrame*);
+  friend void ChainFrameByFrame(Model&, const CharacterRun&, int, int, SaturationFrame*);
 
   // The gain computer of one frame, up to what the saturation stage takes; of a stretch of frames.
   template <bool kFma>
   void Chain(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
-             bool detectorFollowsInputGain, struct SaturationFrame& frame);
+             bool detectorFollowsInputGain, SaturationFrame& frame);
   template <bool kFma, bool kFromInput>
-  void ChainStretch(const CharacterRun& run, int start, int n, struct SaturationFrame* frames);
+  void ChainStretch(const CharacterRun& run, int start, int n, SaturationFrame* frames);
   const SaturationVoicing& Voicing() const { return kVoicingVca; }
 
-  // The body of ProcessSample, inlined into both builds (TwoBuildKernels).
-  template <bool kFma>
-  void Step(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
-            bool detectorFollowsInputGain, double& outL, double& outR);
+  using SaturatingCharacter<VcaModel>::Step;
   // The body of ProcessSampleFromInput: the routing is known, so its branches fold away.
   template <bool kFma>
   void Step(double inL, double inR, bool stereo, double& outL, double& outR);
