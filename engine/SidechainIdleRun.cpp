@@ -176,7 +176,7 @@ bool SidechainIdleRun::StepChunk(SidechainFilter& filter)
   const int channels = mSidechainSilent ? 2 : SidechainFilter::kNumChannels;
   ChunkSums sums;
   if (dsp::HasAvx2AndFma())
-    WeightedSumsAvx2(channels, sums);
+    WeightedSumsFma(channels, sums);
   else
     WeightedSumsSse2(channels, sums);
   for (int c = channels; c < SidechainFilter::kNumChannels; ++c)
@@ -231,22 +231,21 @@ void SidechainIdleRun::WeightedSumsSse2(int channels, ChunkSums& sums) const
       sums[c][s] = FourLaneSum(low[c][s], high[c][s]);
 }
 
-// No FMA here: every product is rounded before its sum, as in the SSE2 build.
-[[gnu::target("avx2")]] void SidechainIdleRun::WeightedSumsAvx2(int channels, ChunkSums& sums) const
+[[gnu::target("avx2,fma")]] void SidechainIdleRun::WeightedSumsFma(int channels, ChunkSums& sums) const
 {
-  const auto run = [&](auto channelCount) __attribute__((target("avx2"), always_inline)) {
+  const auto run = [&](auto channelCount) __attribute__((target("avx2,fma"), always_inline)) {
     constexpr int kChannels = decltype(channelCount)::value;
     __m256d acc[kChannels][2];
     for (int c = 0; c < kChannels; ++c)
       acc[c][0] = acc[c][1] = _mm256_setzero_pd();
-    const auto quad = [&](int j) __attribute__((target("avx2"), always_inline)) {
+    const auto quad = [&](int j) __attribute__((target("avx2,fma"), always_inline)) {
       const __m256d w1 = _mm256_load_pd(mWeights[0] + j);
       const __m256d w2 = _mm256_load_pd(mWeights[1] + j);
       for (int c = 0; c < kChannels; ++c)
       {
         const __m256d x = _mm256_load_pd(mPending[c] + j);
-        acc[c][0] = _mm256_add_pd(acc[c][0], _mm256_mul_pd(w1, x));
-        acc[c][1] = _mm256_add_pd(acc[c][1], _mm256_mul_pd(w2, x));
+        acc[c][0] = _mm256_fmadd_pd(w1, x, acc[c][0]);
+        acc[c][1] = _mm256_fmadd_pd(w2, x, acc[c][1]);
       }
     };
     static_assert(kChunk % 8 == 0);

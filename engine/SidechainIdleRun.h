@@ -57,11 +57,12 @@ public:
   bool HasPending() const { return mCount > 0; }
 
   // The weighted sums of a complete chunk for the first `channels` channels: sums[c][s] is
-  // channel c's share of state s. Two builds (AVX2 where the processor has it, else SSE2) with
-  // the same four lanes (frame j in lane j mod 4) and the same final order, so the same bits.
+  // channel c's share of state s. Two builds: AVX2 with FMA where the processor has them, each
+  // product fused into its sum as the characters' FMA builds do, else SSE2; the same four lanes
+  // (frame j in lane j mod 4) and final order, so they agree within rounding.
   using ChunkSums = double[SidechainFilter::kNumChannels][2];
   void WeightedSumsSse2(int channels, ChunkSums& sums) const;
-  void WeightedSumsAvx2(int channels, ChunkSums& sums) const;
+  void WeightedSumsFma(int channels, ChunkSums& sums) const;
 
 private:
   template <bool kCleanSidechain>

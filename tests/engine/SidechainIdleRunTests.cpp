@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -251,10 +249,10 @@ TEST(SidechainIdleRun, MissingSidechainIsExactlySilence)
   EXPECT_NE(withNull->filter.mChannels[2].s1, 0.0);
 }
 
-TEST(SidechainIdleRun, BothBuildsOfTheChunkSumsGiveTheSameBits)
+TEST(SidechainIdleRun, BothBuildsOfTheChunkSumsAgree)
 {
   if (!dsp::HasAvx2AndFma())
-    GTEST_SKIP() << "no AVX2 on this processor";
+    GTEST_SKIP() << "no AVX2 and FMA on this processor";
   // One complete chunk leaves its frames and the tables of its cutoff behind.
   const Inputs in(SidechainIdleRun::kChunk);
   for (const double hz : {20.0, 500.0})
@@ -264,15 +262,15 @@ TEST(SidechainIdleRun, BothBuildsOfTheChunkSumsGiveTheSameBits)
     FeedInRuns(*rig, in, 0, SidechainIdleRun::kChunk, 100);
     for (const int channels : {2, 4})
     {
-      SidechainIdleRun::ChunkSums wide;
-      SidechainIdleRun::ChunkSums narrow;
-      rig->run.WeightedSumsAvx2(channels, wide);
-      rig->run.WeightedSumsSse2(channels, narrow);
+      SidechainIdleRun::ChunkSums fused;
+      SidechainIdleRun::ChunkSums plain;
+      rig->run.WeightedSumsFma(channels, fused);
+      rig->run.WeightedSumsSse2(channels, plain);
       for (int c = 0; c < channels; ++c)
         for (int s = 0; s < 2; ++s)
         {
-          EXPECT_NE(narrow[c][s], 0.0);
-          EXPECT_EQ(std::bit_cast<std::uint64_t>(wide[c][s]), std::bit_cast<std::uint64_t>(narrow[c][s]))
+          EXPECT_NE(plain[c][s], 0.0);
+          EXPECT_NEAR(fused[c][s], plain[c][s], 1e-12 * std::fabs(plain[c][s]))
             << hz << " Hz, channel " << c << ", state " << s;
         }
     }
