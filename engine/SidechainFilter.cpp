@@ -101,7 +101,6 @@ struct WideChain
     zero = zero && x[i] == 0.0;
   return zero;
 }
-
 } // namespace
 
 // The two-pair passes with all four channels in one register. No FMA is enabled here, so no
