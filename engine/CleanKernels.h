@@ -208,6 +208,11 @@ struct CleanKernels<false>
       out[k] = lanes[k];
   }
 
+  static bool AllZero(const double* lanes)
+  {
+    return lanes[0] == 0.0 && lanes[1] == 0.0 && lanes[2] == 0.0 && lanes[3] == 0.0;
+  }
+
   static void GainReduction(const double* envelope, const CleanCurve& c, double* reductionDb,
                             double* gain)
   {
@@ -488,5 +493,11 @@ struct CleanKernels<true>
   [[gnu::target("avx2,fma")]] static void Copy(const double* lanes, double* out)
   {
     _mm256_storeu_pd(out, _mm256_load_pd(lanes));
+  }
+
+  [[gnu::target("avx2,fma")]] static bool AllZero(const double* lanes)
+  {
+    const __m256d zero = _mm256_cmp_pd(_mm256_load_pd(lanes), _mm256_setzero_pd(), _CMP_EQ_OQ);
+    return _mm256_movemask_pd(zero) == 15;
   }
 };

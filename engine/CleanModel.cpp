@@ -308,18 +308,29 @@ private:
       }
     Route::ReadGroup(*this, i);
 
-    Kernels::Shares(mLevel, mAttackShare, mReleaseShare, mRisen, mFallen);
-    const double start = envelope;
-    if (Kernels::Follow(envelope, mEnvelopeFollower, mLevel, mRisen, mFallen, kEnvelopeFlush,
-                        mEnvelopes))
-    {
-      envelope = start;
+    if (envelope == 0.0 && Kernels::AllZero(mLevel))
+      // Silence on a silent envelope keeps it at 0, below every threshold: no reduction, gain
+      // factor 1, exactly what the follower and the gain computer give.
       for (int k = 0; k < 4; ++k)
-        mEnvelopes[k] = envelope = Kernels::Step(mEnvelopeFollower, envelope, mLevel[k],
-                                                 mRisen[k], mFallen[k], kEnvelopeFlush);
+      {
+        mEnvelopes[k] = 0.0;
+        mReductions[k] = 0.0;
+        mGainFactors[k] = 1.0;
+      }
+    else
+    {
+      Kernels::Shares(mLevel, mAttackShare, mReleaseShare, mRisen, mFallen);
+      const double start = envelope;
+      if (Kernels::Follow(envelope, mEnvelopeFollower, mLevel, mRisen, mFallen, kEnvelopeFlush,
+                          mEnvelopes))
+      {
+        envelope = start;
+        for (int k = 0; k < 4; ++k)
+          mEnvelopes[k] = envelope = Kernels::Step(mEnvelopeFollower, envelope, mLevel[k],
+                                                   mRisen[k], mFallen[k], kEnvelopeFlush);
+      }
+      Kernels::GainReduction(mEnvelopes, mCurve, mReductions, mGainFactors);
     }
-
-    Kernels::GainReduction(mEnvelopes, mCurve, mReductions, mGainFactors);
 
     // Each frame's programme step follows the reduction of the frame before.
     Kernels::Previous(reduction, mReductions, mPrevious);
