@@ -231,13 +231,6 @@ struct CleanKernels<false>
 template <>
 struct CleanKernels<true>
 {
-  // x > limit ? yes : no, as a blend: a branch would go whichever way the signal does.
-  [[gnu::target("avx2,fma")]] static double Above(double x, double limit, double yes, double no)
-  {
-    const __m128d above = _mm_cmp_sd(_mm_set1_pd(x), _mm_set1_pd(limit), _CMP_GT_OQ);
-    return _mm_cvtsd_f64(_mm_blendv_pd(_mm_set1_pd(no), _mm_set1_pd(yes), above));
-  }
-
   // A single frame's step may branch: the direction holds for runs of frames, and a predicted
   // branch keeps the compare off the path from one frame's state to the next.
   [[gnu::target("avx2,fma")]] static double Step(const CleanFollower& f, double state,
@@ -246,7 +239,9 @@ struct CleanKernels<true>
   {
     const double next = input > state ? __builtin_fma(f.riseCoeff, state, risen)
                                       : __builtin_fma(f.fallCoeff, state, fallen);
-    return next < flush ? 0.0 : next;
+    if (next < flush) [[unlikely]]
+      return 0.0;
+    return next;
   }
 
   // ln x for a positive normal x.
@@ -358,16 +353,20 @@ struct CleanKernels<true>
   [[gnu::target("avx2,fma")]] static double GainReduction(double envelope, const CleanCurve& c,
                                                            double& reductionDb)
   {
-    const double over =
-      __builtin_fma(Log(Above(envelope, 1e-12, envelope, 1e-12)), dsp::kLnToDb, -c.thresholdDb);
+    // a > b ? a : b is the vector maximum's own rule (and the scalar one's).
+    const double over = __builtin_fma(Log(envelope > 1e-12 ? envelope : 1e-12), dsp::kLnToDb,
+                                      -c.thresholdDb);
     double r;
     if (!c.softKnee)
-      r = Above(over, 0.0, over, 0.0) * c.slope;
+      r = (over > 0.0 ? over : 0.0) * c.slope;
+    else if (!(over > -3.0))
+      r = 0.0;
+    else if (over >= 3.0)
+      r = over * c.slope;
     else
     {
       const double q = over + 3.0;
-      // 3 > over keeps the knee where the groups' over >= 3 does not take the line.
-      r = Above(over, -3.0, Above(3.0, over, (q * q) * c.slope / 12.0, over * c.slope), 0.0);
+      r = (q * q) * c.slope / 12.0;
     }
     reductionDb = r;
     return Exp(r * -dsp::kDbToLn);
