@@ -151,39 +151,53 @@ void Report(benchmark::State& state)
     benchmark::Counter(static_cast<double>(state.iterations()) * kBlock / kFs, benchmark::Counter::kIsRate);
 }
 
+// The engine alone on the material of the plug-in's blocks, the block's frames handed over by
+// `run` (which returns a checksum of its outputs), warmed up, then timed.
+struct EngineRig
+{
+  CompressorEngine engine;
+  CleanParams clean;
+  FetParams fet;
+  VcaParams vca;
+  std::vector<double> outL = std::vector<double>(kBlock);
+  std::vector<double> outR = std::vector<double>(kBlock);
+  size_t position = 0;
+
+  template <typename Run>
+  void Measure(benchmark::State& state, int model, Run run)
+  {
+    engine.Reset(kFs);
+    auto block = [&] {
+      engine.PrepareBlock(clean, model, 28.0, fet, vca);
+      run(Material(0).data() + position, Material(1).data() + position);
+      position = (position + kBlock) % kMaterialFrames;
+      return outL[0] + outR[kBlock - 1];
+    };
+    for (int i = 0; i < 200; ++i)
+      block();
+    for (auto _ : state)
+      benchmark::DoNotOptimize(block());
+    Report(state);
+  }
+};
+
 // The baselines: the engine alone on the same block and material, with its main input as the
 // detector, or with the other channel pair as an external, linked detector.
 template <bool kSidechain>
 void BM_EngineOnly(benchmark::State& state)
 {
-  const int model = static_cast<int>(state.range(0));
-  CompressorEngine engine;
-  CleanParams clean;
-  FetParams fet;
-  VcaParams vca;
-  engine.Reset(kFs);
-  std::vector<double> outL(kBlock), outR(kBlock);
-  size_t position = 0;
-  auto block = [&] {
-    engine.PrepareBlock(clean, model, 28.0, fet, vca);
-    const double* l = Material(0).data() + position;
-    const double* r = Material(1).data() + position;
+  EngineRig rig;
+  rig.Measure(state, static_cast<int>(state.range(0)), [&](const double* l, const double* r) {
     for (int n = 0; n < kBlock; ++n)
     {
+      double& yL = rig.outL[static_cast<size_t>(n)];
+      double& yR = rig.outR[static_cast<size_t>(n)];
       if constexpr (kSidechain)
-        engine.ProcessSampleWithDetector(l[n], r[n], true, r[n], l[n], true, false, outL[static_cast<size_t>(n)],
-                                         outR[static_cast<size_t>(n)]);
+        rig.engine.ProcessSampleWithDetector(l[n], r[n], true, r[n], l[n], true, false, yL, yR);
       else
-        engine.ProcessSample(l[n], r[n], true, outL[static_cast<size_t>(n)], outR[static_cast<size_t>(n)]);
+        rig.engine.ProcessSample(l[n], r[n], true, yL, yR);
     }
-    position = (position + kBlock) % kMaterialFrames;
-    return outL[0] + outR[kBlock - 1];
-  };
-  for (int i = 0; i < 200; ++i)
-    block();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(block());
-  Report(state);
+  });
 }
 
 // The same baselines through the engine's block call, as the plug-in's road uses it (a pass of at
@@ -191,39 +205,23 @@ void BM_EngineOnly(benchmark::State& state)
 template <bool kSidechain>
 void BM_EngineBlock(benchmark::State& state)
 {
-  const int model = static_cast<int>(state.range(0));
-  CompressorEngine engine;
-  CleanParams clean;
-  FetParams fet;
-  VcaParams vca;
-  engine.Reset(kFs);
   constexpr int kPass = 256;
-  std::vector<double> outL(kBlock), outR(kBlock), gains(kPass), reductions(kPass);
-  size_t position = 0;
-  auto block = [&] {
-    engine.PrepareBlock(clean, model, 28.0, fet, vca);
-    const double* l = Material(0).data() + position;
-    const double* r = Material(1).data() + position;
+  EngineRig rig;
+  std::vector<double> gains(kPass), reductions(kPass);
+  rig.Measure(state, static_cast<int>(state.range(0)), [&](const double* l, const double* r) {
     for (int start = 0; start < kBlock; start += kPass)
     {
       const int n = std::min(kPass, kBlock - start);
-      double* const yL = outL.data() + start;
-      double* const yR = outR.data() + start;
+      double* const yL = rig.outL.data() + start;
+      double* const yR = rig.outR.data() + start;
       if constexpr (kSidechain)
-        engine.ProcessBlock(l + start, r + start, true, r + start, l + start, true, false, yL, yR, gains.data(),
-                            reductions.data(), n);
+        rig.engine.ProcessBlock(l + start, r + start, true, r + start, l + start, true, false, yL, yR,
+                                gains.data(), reductions.data(), n);
       else
-        engine.ProcessBlock(l + start, r + start, true, nullptr, nullptr, true, true, yL, yR, gains.data(),
-                            reductions.data(), n);
+        rig.engine.ProcessBlock(l + start, r + start, true, nullptr, nullptr, true, true, yL, yR,
+                                gains.data(), reductions.data(), n);
     }
-    position = (position + kBlock) % kMaterialFrames;
-    return outL[0] + outR[kBlock - 1];
-  };
-  for (int i = 0; i < 200; ++i)
-    block();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(block());
-  Report(state);
+  });
 }
 
 template <typename Sample, int kRoute>
