@@ -20,8 +20,8 @@
 // scalar inline exp and log. CleanKernels<true> needs AVX2 and FMA: one vector for the four
 // frames' log and exp (the algorithms and tables of dsp::Log and dsp::Exp), fused multiply-adds
 // throughout, and a scalar copy of every vector step for single frames, operation for operation,
-// so that a frame has the same bits whether it goes alone or in a group. Every multiply that
-// feeds an addition is written as a fused one, so the compiler has none left to fuse its own way.
+// so that a frame has the same bits whether it goes alone or in a group: the fused multiply-adds
+// are spelt out in both, in the same places.
 
 struct CleanCurve
 {
