@@ -1,3 +1,4 @@
+#include "EngineTestSupport.h"
 #include "engine/CleanModel.h"
 #include "engine/CpuFeatures.h"
 
@@ -19,15 +20,6 @@
 // silence, where the followers flush to 0.
 namespace
 {
-struct Route
-{
-  const char* name;
-  bool stereo;
-  bool detector; // false: the main input as its own detector
-  bool linked;
-  bool follows;
-};
-
 struct Settings
 {
   const char* name;
@@ -35,8 +27,6 @@ struct Settings
   bool softKnee;
   double releaseMs;
 };
-
-std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
 // Bursts well over the threshold, then silence long enough for both followers to reach 0 (the
 // low rate keeps that short), then bursts again. A NaN, an infinity and a huge sample land inside
@@ -78,7 +68,7 @@ CleanParams ParamsAt(int stretch, const Settings& s)
 
 // Runs the signal through one model as runs of odd lengths and through another frame by frame,
 // and returns the first difference found, or an empty string.
-std::string FirstDifference(const Route& route, const Settings& settings, bool portable)
+std::string FirstDifference(const Routing& route, const Settings& settings, bool portable)
 {
   constexpr double kRate = 2000.0;
   constexpr int kFrames = 52000;
@@ -150,7 +140,7 @@ std::string FirstDifference(const Route& route, const Settings& settings, bool p
 
 TEST(CleanRun, SameBitsAsFrameByFrameInBothBuilds)
 {
-  const Route routes[] = {
+  const Routing routes[] = {
     {"main input, stereo", true, false, true, true},
     {"main input, mono", false, false, false, true},
     {"detector linked, following", true, true, true, true},
@@ -166,7 +156,7 @@ TEST(CleanRun, SameBitsAsFrameByFrameInBothBuilds)
   {
     if (!portable && !dsp::HasAvx2AndFma())
       continue;
-    for (const Route& route : routes)
+    for (const Routing& route : routes)
       for (const Settings& s : settings)
         EXPECT_EQ(FirstDifference(route, s, portable), "")
           << (portable ? "portable, " : "AVX2, ") << route.name << ", " << s.name;

@@ -9,20 +9,6 @@
 #include <limits>
 #include <vector>
 
-namespace
-{
-struct Routing
-{
-  const char* name;
-  bool stereo;
-  bool detector; // false: the main input as its own detector
-  bool linked;
-  bool follows;
-  bool monoDetector; // one detector channel read for both sides
-};
-
-std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
-} // namespace
 
 TEST(CompressorEngineBlock, SameBitsAsFrameByFrameForEveryCharacterAndRouting)
 {

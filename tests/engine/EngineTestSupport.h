@@ -2,7 +2,9 @@
 
 #include "engine/CompressorEngine.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 // Shared helpers of the engine suites: default block records and a loud test tone.
@@ -37,4 +39,20 @@ inline void RunTone(CompressorEngine& engine, const EngineSettings& settings, in
     engine.ProcessSample(LoudTone(start + n, amplitude), LoudTone(start + n, 0.8 * amplitude), true,
                          l, r);
   }
+}
+
+// A detector routing of the engine's block and frame calls, for the suites that compare them.
+struct Routing
+{
+  const char* name;
+  bool stereo;
+  bool detector; // false: the main input as its own detector
+  bool linked;
+  bool follows;
+  bool monoDetector = false; // one detector channel read for both sides
+};
+
+inline std::uint64_t Bits(double x)
+{
+  return std::bit_cast<std::uint64_t>(x);
 }
