@@ -126,37 +126,19 @@ struct SaturatedRun
                                                        double* outL, double* outR)
   {
     int i = 0;
-    {
-      // Mono keeps the one-channel kernel frame by frame, whose rounding is its own.
-      if (stereo && SaturationKernels::BothOnAvx2(stages[0], stages[1]))
+    // Mono keeps the one-channel kernel frame by frame, whose rounding is its own.
+    if (stereo && SaturationKernels::BothOnAvx2(stages[0], stages[1]))
+      for (; i + kSide <= n; i += kSide)
       {
-        SaturationStage* const both[2] = {&stages[0], &stages[1]};
-        for (; i + kSide <= n; i += kSide)
+        double sat[2][kSide];
+        SaturationKernels::Avx2PairBlock<kSide>(stages[0], stages[1], frames + i, voicing, sat);
+        for (int k = 0; k < kSide; ++k)
         {
-          double in[2][kSide];
-          double gain[kSide];
-          double makeup[kSide];
-          double cubic1[kSide];
-          double sat[2][kSide];
-          for (int k = 0; k < kSide; ++k)
-          {
-            const SaturationFrame& f = frames[i + k];
-            in[0][k] = f.xL;
-            in[1][k] = f.xR;
-            gain[k] = f.gain;
-            makeup[k] = f.makeup;
-            cubic1[k] = saturation_detail::FirstCubic(f.gainReductionDb, voicing);
-          }
-          SaturationKernels::Avx2Block<2, kSide>(both, in, gain, makeup, cubic1, voicing, sat);
-          for (int k = 0; k < kSide; ++k)
-          {
-            const SaturationFrame& f = frames[i + k];
-            outL[i + k] = f.mix.Apply(f.inL, sat[0][k]);
-            outR[i + k] = f.mix.Apply(f.inR, sat[1][k]);
-          }
+          const SaturationFrame& f = frames[i + k];
+          outL[i + k] = f.mix.Apply(f.inL, sat[0][k]);
+          outR[i + k] = f.mix.Apply(f.inR, sat[1][k]);
         }
       }
-    }
     for (; i < n; ++i)
       SaturateFrame<true>(stages, frames[i], stereo, voicing, outL[i], outR[i]);
   }

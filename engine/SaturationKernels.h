@@ -232,45 +232,53 @@ struct SaturationKernels
     return Avx2Decimate(st, Avx2Curves(Avx2Interpolate(st, x), gm, cubic1, v));
   }
 
-  // kBlock frames of one or two channels at once, each step for every frame before the next step:
-  // one frame's steps wait on each other for over a hundred cycles, the frames' do not, so laid
-  // side by side they overlap in the processor. Each frame's arithmetic is the one-frame path's.
-  // in[c][k] and out[c][k]: channel c, frame k; gm, cubic1: per frame.
-  template <int kChannels, int kBlock>
+  // kBlock stereo frames at once, each step for every frame before the next step: one frame's
+  // steps wait on each other for over a hundred cycles, the frames' do not, so laid side by side
+  // they overlap in the processor. Each frame's arithmetic is the one-frame path's. Frame has the
+  // stage's inputs as members xL, xR, gain, makeup and gainReductionDb; sat[c][k] receives channel
+  // c of frame k.
+  template <int kBlock, class Frame>
   [[gnu::target("avx2,fma"), gnu::always_inline]] static inline void
-  Avx2Block(SaturationStage* const (&stages)[2], const double (&in)[2][kBlock],
-            const double (&gain)[kBlock], const double (&makeup)[kBlock],
-            const double (&cubic1)[kBlock], const SaturationVoicing& v,
-            double (&out)[2][kBlock])
+  Avx2PairBlock(SaturationStage& left, SaturationStage& right, const Frame* frames,
+                const SaturationVoicing& v, double (&sat)[2][kBlock])
   {
-    bool silent = true;
-    for (int c = 0; c < kChannels; ++c)
-    {
-      silent = silent && stages[c]->IsQuiet();
-      for (int k = 0; k < kBlock; ++k)
-        silent = silent && in[c][k] == 0.0;
-    }
+    bool silent = left.IsQuiet() && right.IsQuiet();
+    for (int k = 0; k < kBlock; ++k)
+      silent = silent && frames[k].xL == 0.0 && frames[k].xR == 0.0;
     if (silent)
     {
-      for (int c = 0; c < kChannels; ++c)
-        for (int k = 0; k < kBlock; ++k)
-          out[c][k] = 0.0;
+      for (int k = 0; k < kBlock; ++k)
+        sat[0][k] = sat[1][k] = 0.0;
       return;
     }
-    __m256d e[kChannels][kBlock];
+    __m256d eL[kBlock];
+    __m256d eR[kBlock];
     for (int k = 0; k < kBlock; ++k)
-      for (int c = 0; c < kChannels; ++c)
-        e[c][k] = Avx2Interpolate(*stages[c], in[c][k]);
+    {
+      eL[k] = Avx2Interpolate(left, frames[k].xL);
+      eR[k] = Avx2Interpolate(right, frames[k].xR);
+    }
     for (int k = 0; k < kBlock; ++k)
-      for (int c = 0; c < kChannels; ++c)
-        e[c][k] = Avx2Curves(e[c][k], gain[k] * makeup[k], cubic1[k], v);
-    double y[kChannels][kBlock];
+    {
+      const double gm = frames[k].gain * frames[k].makeup;
+      const double cubic1 = saturation_detail::FirstCubic(frames[k].gainReductionDb, v);
+      eL[k] = Avx2Curves(eL[k], gm, cubic1, v);
+      eR[k] = Avx2Curves(eR[k], gm, cubic1, v);
+    }
+    double yL[kBlock];
+    double yR[kBlock];
     for (int k = 0; k < kBlock; ++k)
-      for (int c = 0; c < kChannels; ++c)
-        y[c][k] = Avx2Decimate(*stages[c], e[c][k]);
+    {
+      yL[k] = Avx2Decimate(left, eL[k]);
+      yR[k] = Avx2Decimate(right, eR[k]);
+    }
     for (int k = 0; k < kBlock; ++k)
-      for (int c = 0; c < kChannels; ++c)
-        out[c][k] = in[c][k] * gain[k] * makeup[k] + stages[c]->FilterResidual(y[c][k]);
+    {
+      const double gain = frames[k].gain;
+      const double makeup = frames[k].makeup;
+      sat[0][k] = frames[k].xL * gain * makeup + left.FilterResidual(yL[k]);
+      sat[1][k] = frames[k].xR * gain * makeup + right.FilterResidual(yR[k]);
+    }
   }
 
   // Its filters after it are compiled for the same processor (the compiler may fuse their
