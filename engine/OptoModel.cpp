@@ -256,18 +256,26 @@ template <bool kFma, bool kFromInput>
     const double slowShare = 0.18 + 0.26 * programme[i];
     mGainReductionDb = reduction[i] = (1.0 - slowShare) * mFastGrDb + slowShare * mSlowGrDb;
     run.reductions[k] = mGainReductionDb;
-
-    mMakeupDb = dsp::SmoothState(mMakeupDb, mMakeupDbTarget, mGainSmoothCoeff);
-    mMix = mix[i] = dsp::SmoothState(mMix, mixTarget, mSwitchSmoothCoeff);
-    mBypass = bypass[i] = dsp::SmoothState(mBypass, bypassTarget, mSwitchSmoothCoeff);
-    mDelta = delta[i] = dsp::SmoothState(mDelta, deltaTarget, mSwitchSmoothCoeff);
-    if (mMakeupDb != mMakeupDbCached)
-    {
-      mMakeupDbCached = mMakeupDb;
-      mMakeupFactorCached = dsp::DbToGain(mMakeupDb);
-    }
-    makeup[i] = mMakeupFactorCached;
   }
+  // Settled switches and makeup stay where they are (a smoother at its target returns it), so
+  // their frames need no pass of their own.
+  const bool switchesSettled = mMakeupDb == mMakeupDbTarget && mMakeupDb == mMakeupDbCached &&
+                               mMix == mixTarget && mBypass == bypassTarget &&
+                               mDelta == deltaTarget;
+  if (!switchesSettled)
+    for (int i = 0; i < n; ++i)
+    {
+      mMakeupDb = dsp::SmoothState(mMakeupDb, mMakeupDbTarget, mGainSmoothCoeff);
+      mMix = mix[i] = dsp::SmoothState(mMix, mixTarget, mSwitchSmoothCoeff);
+      mBypass = bypass[i] = dsp::SmoothState(mBypass, bypassTarget, mSwitchSmoothCoeff);
+      mDelta = delta[i] = dsp::SmoothState(mDelta, deltaTarget, mSwitchSmoothCoeff);
+      if (mMakeupDb != mMakeupDbCached)
+      {
+        mMakeupDbCached = mMakeupDb;
+        mMakeupFactorCached = dsp::DbToGain(mMakeupDb);
+      }
+      makeup[i] = mMakeupFactorCached;
+    }
 
   // The gain of every frame and what the stage takes.
   double gains[kMax];
@@ -275,17 +283,21 @@ template <bool kFma, bool kFromInput>
     reduction[i] = 0.0;
   for (int i = 0; i < n; i += 4)
     dsp::Store4(gains + i, dsp::DbToGain4(-dsp::Load4(reduction + i)));
-  for (int i = 0; i < n; ++i)
-  {
+  const auto hand = [&](int i, double makeupFactor, double m, double d, double b) {
     SaturationFrame& f = frames[i];
     const double gr = reduction[i];
     const double g = gr != 0.0 ? gains[i] : 1.0;
     f.gain = g;
-    f.makeup = makeup[i];
+    f.makeup = makeupFactor;
     f.gainReductionDb = gr;
-    f.mix = OutputMix::Make(run.inputGains[start + i], g, mix[i], delta[i], bypass[i],
-                            outputGain[i]);
-  }
+    f.mix = OutputMix::Make(run.inputGains[start + i], g, m, d, b, outputGain[i]);
+  };
+  if (switchesSettled)
+    for (int i = 0; i < n; ++i)
+      hand(i, mMakeupFactorCached, mMix, mDelta, mBypass);
+  else
+    for (int i = 0; i < n; ++i)
+      hand(i, makeup[i], mix[i], delta[i], bypass[i]);
 }
 
 void OptoModel::UsePortableKernel()

@@ -45,6 +45,13 @@ TEST(CompressorEngineBlock, SameBitsAsFrameByFrameForEveryCharacterAndRouting)
       for (int b = 0; b < 7; ++b)
       {
         const int shown = (b >= 2 && b < 5) ? (model + 1) % 4 : (b >= 5 ? (model + 2) % 4 : model);
+        // Gains, makeup and the switches move now and then, so that runs start with their
+        // smoothers moving and settle inside them.
+        settings.clean.inputGainDb = b == 3 ? 4.0 : 0.0;
+        settings.clean.makeupDb = b % 2 == 1 ? 3.0 : 0.0;
+        settings.clean.mix = b % 3 == 1 ? 0.6 : 1.0;
+        settings.clean.bypass = b == 4;
+        settings.clean.delta = b == 5;
         settings.Prepare(block, shown);
         settings.Prepare(frame, shown);
         const int n = sizes[b];
