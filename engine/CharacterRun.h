@@ -42,33 +42,3 @@ inline double UsableSample(double x)
   return x > 0.0 ? kMaxInputMagnitude : -kMaxInputMagnitude;
 }
 } // namespace dsp
-
-// A run through the character's per-sample operation, frame by frame.
-template <class Model>
-void RunFrameByFrame(Model& model, const CharacterRun& run)
-{
-  using dsp::UsableSample;
-  if (run.FromInput())
-  {
-    for (int i = 0; i < run.frames; ++i)
-    {
-      const double l = UsableSample(run.inL[i]);
-      const double r = UsableSample(run.inR[i]);
-      if constexpr (requires { model.ProcessSampleFromInput(l, r, true, run.outL[i], run.outR[i]); })
-        model.ProcessSampleFromInput(l, r, run.stereo, run.outL[i], run.outR[i]);
-      else
-        model.ProcessSample(l, r, run.stereo, l, r, run.stereo, true, run.outL[i], run.outR[i]);
-      run.inputGains[i] = model.mInputGain;
-      run.reductions[i] = model.mGainReductionDb;
-    }
-    return;
-  }
-  for (int i = 0; i < run.frames; ++i)
-  {
-    model.ProcessSample(UsableSample(run.inL[i]), UsableSample(run.inR[i]), run.stereo,
-                        UsableSample(run.detL[i]), UsableSample(run.detR[i]), run.linked,
-                        run.follows, run.outL[i], run.outR[i]);
-    run.inputGains[i] = model.mInputGain;
-    run.reductions[i] = model.mGainReductionDb;
-  }
-}

@@ -202,5 +202,5 @@ void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, d
 
 void FetModel::ProcessRun(const CharacterRun& run)
 {
-  RunFrameByFrame(*this, run);
+  SaturatedRun<FetModel, true>::Run(mUseFma, *this, run);
 }

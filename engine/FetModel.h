@@ -57,6 +57,10 @@ public:
 private:
   template <class, class>
   friend struct TwoBuildKernels;
+  template <class, bool>
+  friend struct SaturatedRun;
+  template <bool, bool, class Model>
+  friend void ChainFrameByFrame(Model&, const CharacterRun&, int, int, SaturationFrame*);
   friend class SaturatingCharacter<FetModel>;
   // The gain computer of one frame, up to what the saturation stage takes. FET runs frame by
   // frame also in runs: its feedback loop leaves room for the frame's saturation beside it.

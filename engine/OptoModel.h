@@ -55,7 +55,7 @@ private:
   template <class, class>
   friend struct TwoBuildKernels;
   friend class SaturatingCharacter<OptoModel>;
-  template <class>
+  template <class, bool>
   friend struct SaturatedRun;
 
   // The gain computer of one frame, up to what the saturation stage takes.

@@ -55,7 +55,7 @@ private:
   template <class, class>
   friend struct TwoBuildKernels;
   friend class SaturatingCharacter<VcaModel>;
-  template <class>
+  template <class, bool>
   friend struct SaturatedRun;
   template <bool, bool, class Model>
   friend void ChainFrameByFrame(Model&, const CharacterRun&, int, int, SaturationFrame*);
