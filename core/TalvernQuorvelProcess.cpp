@@ -296,11 +296,10 @@ CleanSidechain CleanSides(const BlockRoute& r, int start, int len, double (&scra
 // then the meters take them in one tight pass; with the main input unfiltered as detector its
 // magnitude is the input peak itself.
 template <bool kExternal, bool kFiltered>
-void RunPlainFrames(CompressorEngine& engine, SidechainFilter& sidechainFilter, SidechainIdleRun& idleRun,
+void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, SidechainIdleRun& idleRun,
                     const BlockRoute& r, int begin, int end, SegmentMeters& m)
 {
   // The filter's passes are calls of their own, which keep its states in registers themselves.
-  SidechainFilter& filter = sidechainFilter;
   constexpr bool kDetectorPass = kExternal || kFiltered; // the detector is not the input itself
   double detector = 0.0;
   double gains[kPlainChunk];

@@ -3,6 +3,7 @@
 #include "engine/CharacterRun.h"
 #include "engine/CleanModel.h"
 #include "engine/CompressorParams.h"
+#include "engine/DspMath.h"
 #include "engine/FetModel.h"
 #include "engine/OptoModel.h"
 #include "engine/VcaModel.h"

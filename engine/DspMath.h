@@ -61,6 +61,22 @@ inline double SmoothState(double state, double target, double coeff)
   return SmoothAndFlush(state, target, coeff, kStateFlush);
 }
 
+// Main and detector samples are limited to this magnitude (+60 dBFS), far beyond any real signal,
+// so that no state can overflow and one wild sample cannot thump through the saturation filters
+// for long.
+inline constexpr double kMaxInputMagnitude = 1000.0;
+
+// Samples that are not finite count as silence; finite ones are limited to the engine's range, so
+// one bad sample can never leave a character's state at infinity or NaN.
+inline double UsableSample(double x)
+{
+  if (std::fabs(x) <= kMaxInputMagnitude)
+    return x;
+  if (!std::isfinite(x))
+    return 0.0;
+  return x > 0.0 ? kMaxInputMagnitude : -kMaxInputMagnitude;
+}
+
 // Rate guard shared by everything that takes a sample rate: 1000 Hz or less, and anything that is
 // not a finite number, counts as 48000.
 inline double UsableSampleRate(double sampleRate)

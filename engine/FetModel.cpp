@@ -91,12 +91,10 @@ void FetModel::Reset()
 }
 
 template <bool kFma>
-[[gnu::always_inline]] inline void FetModel::Chain(double inL, double inR, bool stereo,
-                                                   double detL, double detR, bool linkDetector,
+[[gnu::always_inline]] inline void FetModel::Chain(double inL, double inR, double detL, double detR, bool linkDetector,
                                                    bool detectorFollowsInputGain,
                                                    SaturationFrame& frame)
 {
-  (void)stereo;
   mInputGain = dsp::SmoothState(mInputGain, mInputGainTarget, mGainSmoothCoeff);
   mOutputGain = dsp::SmoothState(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
   mDrive = dsp::SmoothState(mDrive, mDriveTarget, mGainSmoothCoeff);
@@ -186,19 +184,7 @@ double FetModel::GetEnvelope() const
   return mEnvelopeDb >= kFlushDb ? dsp::DbToGain(mEnvelopeDb) : 0.0;
 }
 
-void FetModel::UsePortableKernel()
-{
-  mUseFma = false;
-}
-
-void FetModel::ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
-                              bool linkDetector, bool detectorFollowsInputGain, double& outL,
-                              double& outR)
-{
-  TwoBuildKernels<FetModel, CharacterSampleSignature>::Run(
-    mUseFma, *this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, outL,
-    outR);
-}
+template class SaturatingCharacter<FetModel>;
 
 void FetModel::ProcessRun(const CharacterRun& run)
 {

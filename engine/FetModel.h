@@ -19,11 +19,6 @@ public:
   void Prepare(double sampleRate);
   void SetParameters(const CleanParams& p, const FetParams& fet);
   void Reset();
-  // The per-sample code runs an AVX2 and FMA build where the processor has them (chosen in
-  // Prepare); this keeps the portable build (tests compare both, benchmarks measure both).
-  void UsePortableKernel();
-  void ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
-                     bool linkDetector, bool detectorFollowsInputGain, double& outL, double& outR);
   // A run of frames outside a cross-fade; the same as ProcessSample on each frame.
   void ProcessRun(const CharacterRun& run);
   // The held feedback peak as a gain (0 once it has decayed below the flush).
@@ -65,17 +60,15 @@ private:
   // The gain computer of one frame, up to what the saturation stage takes. FET runs frame by
   // frame also in runs: its feedback loop leaves room for the frame's saturation beside it.
   template <bool kFma>
-  void Chain(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
+  void Chain(double inL, double inR, double detL, double detR, bool linkDetector,
              bool detectorFollowsInputGain, SaturationFrame& frame);
   const SaturationVoicing& Voicing() const
   {
     return mFetParams.ratio == kRatioAll ? kVoicingFetAll : kVoicingFet;
   }
 
-
   void UpdateAttackStep();
 
-  bool mUseFma = false;
 
   // Per-block step limits: the attack step does not change within a block; the release step
   // is cached on its time, which holds still once the programme memory has settled.
@@ -93,3 +86,5 @@ private:
   double mMakeupDbCached = 0.0;
   double mMakeupFactorCached = 1.0;
 };
+
+extern template class SaturatingCharacter<FetModel>;

@@ -58,12 +58,10 @@ void OptoModel::Reset()
 }
 
 template <bool kFma>
-[[gnu::always_inline]] inline void OptoModel::Chain(double inL, double inR, bool stereo,
-                                                    double detL, double detR, bool linkDetector,
+[[gnu::always_inline]] inline void OptoModel::Chain(double inL, double inR, double detL, double detR, bool linkDetector,
                                                     bool detectorFollowsInputGain,
                                                     SaturationFrame& frame)
 {
-  (void)stereo;
   mInputGain = dsp::SmoothState(mInputGain, mInputGainTarget, mGainSmoothCoeff);
   mOutputGain = dsp::SmoothState(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
 
@@ -159,6 +157,7 @@ template <bool kFma, bool kFromInput>
   double envelope[kMax];
   double target[kMax];
   double programme[kMax];
+  double seconds[kMax];
   double releaseCoeff[kMax];
   double reduction[kMax];
   double outputGain[kMax];
@@ -209,8 +208,8 @@ template <bool kFma, bool kFromInput>
     const dsp::Double4 e = dsp::Load4(envelope + i);
     dsp::Store4(target + i, dsp::GainToDb4(e > 1e-12 ? e : 1e-12));
   }
+  mLevelDb = target[n - 1];
   OptoCurveGroups(target, n, mPeakReduction);
-  mLevelDb = dsp::GainToDb(std::max(mEnvelope, 1e-12));
 
   // Programme memory, and the slow follower's release at each frame.
   for (int i = 0; i < n; ++i)
@@ -220,18 +219,15 @@ template <bool kFma, bool kFromInput>
       dsp::SmoothState(mProgramme, memoryTarget,
                        memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
     programme[i] = mProgramme;
-    releaseCoeff[i] = 0.4 + 5.6 * mProgramme;
+    seconds[i] = 0.4 + 5.6 * mProgramme;
   }
-  mReleaseSeconds = releaseCoeff[n - 1];
+  mReleaseSeconds = seconds[n - 1];
   // A release that holds still (settled programme, silence) costs no exponential. The cache may
   // now hold a release that the follower did not use; its coefficient is the same either way.
-  double seconds[kMax];
-  for (int i = 0; i < n; ++i)
-    seconds[i] = releaseCoeff[i];
   for (int i = n; i < 4 * groups; ++i)
-    releaseCoeff[i] = 1.0;
+    seconds[i] = 1.0;
   for (int i = 0; i < n; i += 4)
-    dsp::Store4(releaseCoeff + i, dsp::Exp4(-1.0 / (dsp::Load4(releaseCoeff + i) * mSampleRate)));
+    dsp::Store4(releaseCoeff + i, dsp::Exp4(-1.0 / (dsp::Load4(seconds + i) * mSampleRate)));
   for (int i = 0; i < n; ++i)
   {
     if (seconds[i] != mSlowReleaseSecondsCached)
@@ -300,19 +296,7 @@ template <bool kFma, bool kFromInput>
       hand(i, makeup[i], mix[i], delta[i], bypass[i]);
 }
 
-void OptoModel::UsePortableKernel()
-{
-  mUseFma = false;
-}
-
-void OptoModel::ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
-                              bool linkDetector, bool detectorFollowsInputGain, double& outL,
-                              double& outR)
-{
-  TwoBuildKernels<OptoModel, CharacterSampleSignature>::Run(
-    mUseFma, *this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, outL,
-    outR);
-}
+template class SaturatingCharacter<OptoModel>;
 
 void OptoModel::ProcessRun(const CharacterRun& run)
 {

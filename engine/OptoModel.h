@@ -14,11 +14,6 @@ public:
   void Prepare(double sampleRate);
   void SetParameters(const CleanParams& p, double peakReductionPercent);
   void Reset();
-  // The per-sample code runs an AVX2 and FMA build where the processor has them (chosen in
-  // Prepare); this keeps the portable build (tests compare both, benchmarks measure both).
-  void UsePortableKernel();
-  void ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
-                     bool linkDetector, bool detectorFollowsInputGain, double& outL, double& outR);
   // A run of frames outside a cross-fade; the same as ProcessSample on each frame.
   void ProcessRun(const CharacterRun& run);
 
@@ -60,7 +55,7 @@ private:
 
   // The gain computer of one frame, up to what the saturation stage takes.
   template <bool kFma>
-  void Chain(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
+  void Chain(double inL, double inR, double detL, double detR, bool linkDetector,
              bool detectorFollowsInputGain, SaturationFrame& frame);
   // The gain computer of a stretch of frames, in passes: the serial followers apart from the
   // detector's logarithm, the curve and the exponentials, which then overlap frame with frame.
@@ -69,10 +64,10 @@ private:
   const SaturationVoicing& Voicing() const { return kVoicingOpto; }
 
 
-  bool mUseFma = false;
-
   double mSlowReleaseSecondsCached = -1.0;
   double mSlowReleaseCoeffCached = 0.0;
   double mMakeupDbCached = 0.0;
   double mMakeupFactorCached = 1.0;
 };
+
+extern template class SaturatingCharacter<OptoModel>;

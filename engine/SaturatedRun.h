@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/CharacterRun.h"
+#include "engine/DspMath.h"
 #include "engine/OutputMix.h"
 #include "engine/SaturateAndMix.h"
+#include "engine/TwoBuildKernels.h"
 
 #include <algorithm>
 
@@ -35,9 +37,19 @@ template <bool kFma>
 template <class Derived>
 class SaturatingCharacter
 {
+public:
+  // The per-sample code runs an AVX2 and FMA build where the processor has them (chosen in
+  // Prepare); this keeps the portable build (tests compare both, benchmarks measure both).
+  void UsePortableKernel() { mUseFma = false; }
+  // Built where Derived::Chain is, by the character's explicit instantiation of this class.
+  void ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
+                     bool linkDetector, bool detectorFollowsInputGain, double& outL, double& outR);
+
 protected:
   template <class, class>
   friend struct TwoBuildKernels;
+
+  bool mUseFma = false;
 
   template <bool kFma>
   [[gnu::always_inline]] void Step(double inL, double inR, bool stereo, double detL, double detR,
@@ -46,24 +58,35 @@ protected:
   {
     Derived& self = static_cast<Derived&>(*this);
     SaturationFrame frame;
-    self.template Chain<kFma>(inL, inR, stereo, detL, detR, linkDetector,
-                              detectorFollowsInputGain, frame);
+    self.template Chain<kFma>(inL, inR, detL, detR, linkDetector, detectorFollowsInputGain,
+                              frame);
     SaturateFrame<kFma>(self.mStages, frame, stereo, self.Voicing(), outL, outR);
   }
 };
+
+template <class Derived>
+void SaturatingCharacter<Derived>::ProcessSample(double inL, double inR, bool stereo, double detL,
+                                                 double detR, bool linkDetector,
+                                                 bool detectorFollowsInputGain, double& outL,
+                                                 double& outR)
+{
+  TwoBuildKernels<Derived, CharacterSampleSignature>::Run(
+    mUseFma, static_cast<Derived&>(*this), inL, inR, stereo, detL, detR, linkDetector,
+    detectorFollowsInputGain, outL, outR);
+}
 
 // A run of a saturating character in stretches of frames: first the gain computer of every frame
 // of the stretch, then the saturation of them all. The two halves share nothing but the frames
 // handed over, so the result is the frame-by-frame one, bit for bit; apart, each half's frames
 // overlap in the processor instead of waiting on the other half's long chains.
 //
-// Model::ChainStretch<kFma, kFromInput>(run, start, n, frames) runs the gain computer of frames
-// start .. start + n - 1 of the run (also writing their input gains and reductions);
-// Model::Voicing() is the stage's voicing for the block.
+// Model::ChainStretch<kFma, kFromInput>(run, start, n, frames), where the model has one, runs the
+// gain computer of frames start .. start + n - 1 of the run (also writing their input gains and
+// reductions); otherwise they go frame by frame. Model::Voicing() is the stage's voicing.
 inline constexpr int kSaturatedRunStretch = 32;
 
-// The frames of a stretch, one by one through the model's Chain<kFma>(inL, inR, stereo, detL,
-// detR, link, follows, SaturationFrame&): for gain computers whose every step waits on the last.
+// The frames of a stretch, one by one through the model's Chain<kFma>(inL, inR, detL, detR, link,
+// follows, SaturationFrame&): for gain computers whose every step waits on the last.
 template <bool kFma, bool kFromInput, class Model>
 [[gnu::always_inline]] inline void ChainFrameByFrame(Model& model, const CharacterRun& run,
                                                      int start, int n, SaturationFrame* frames)
@@ -75,10 +98,10 @@ template <bool kFma, bool kFromInput, class Model>
     const double l = UsableSample(run.inL[k]);
     const double r = UsableSample(run.inR[k]);
     if constexpr (kFromInput)
-      model.template Chain<kFma>(l, r, run.stereo, l, r, run.stereo, true, frames[i]);
+      model.template Chain<kFma>(l, r, l, r, run.stereo, true, frames[i]);
     else
-      model.template Chain<kFma>(l, r, run.stereo, UsableSample(run.detL[k]),
-                                 UsableSample(run.detR[k]), run.linked, run.follows, frames[i]);
+      model.template Chain<kFma>(l, r, UsableSample(run.detL[k]), UsableSample(run.detR[k]),
+                                 run.linked, run.follows, frames[i]);
     run.inputGains[k] = model.mInputGain;
     run.reductions[k] = model.mGainReductionDb;
   }
@@ -104,7 +127,6 @@ struct SaturatedRun
         ChainFrameByFrame<kFma, kFromInput>(model, run, k, 1, &frame);
         SaturateFrame<kFma>(model.mStages, frame, run.stereo, voicing, run.outL[k], run.outR[k]);
       }
-      return;
     }
     else
       StretchBody<kFma, kFromInput>(model, run);
@@ -118,7 +140,10 @@ struct SaturatedRun
     for (int start = 0; start < run.frames; start += kStretch)
     {
       const int n = std::min(kStretch, run.frames - start);
-      model.template ChainStretch<kFma, kFromInput>(run, start, n, frames);
+      if constexpr (requires { model.template ChainStretch<kFma, kFromInput>(run, 0, 0, frames); })
+        model.template ChainStretch<kFma, kFromInput>(run, start, n, frames);
+      else
+        ChainFrameByFrame<kFma, kFromInput>(model, run, start, n, frames);
       Saturate<kFma>(model.mStages, frames, n, run.stereo, voicing, run.outL + start,
                      run.outR + start);
     }

@@ -63,12 +63,10 @@ void VcaModel::Reset()
 }
 
 template <bool kFma>
-[[gnu::always_inline]] inline void VcaModel::Chain(double inL, double inR, bool stereo,
-                                                   double detL, double detR, bool linkDetector,
+[[gnu::always_inline]] inline void VcaModel::Chain(double inL, double inR, double detL, double detR, bool linkDetector,
                                                    bool detectorFollowsInputGain,
                                                    SaturationFrame& frame)
 {
-  (void)stereo;
   mInputGain = dsp::SmoothState(mInputGain, mInputGainTarget, mGainSmoothCoeff);
   mOutputGain = dsp::SmoothState(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
 
@@ -128,13 +126,6 @@ template <bool kFma>
            OutputMix::Make(mInputGain, g, mMix, mDelta, mBypass, mOutputGain)};
 }
 
-template <bool kFma, bool kFromInput>
-[[gnu::always_inline]] inline void VcaModel::ChainStretch(const CharacterRun& run, int start,
-                                                          int n, SaturationFrame* frames)
-{
-  ChainFrameByFrame<kFma, kFromInput>(*this, run, start, n, frames);
-}
-
 template <bool kFma>
 [[gnu::always_inline]] inline void VcaModel::Step(double inL, double inR, bool stereo,
                                                   double& outL, double& outR)
@@ -142,19 +133,7 @@ template <bool kFma>
   Step<kFma>(inL, inR, stereo, inL, inR, stereo, true, outL, outR);
 }
 
-void VcaModel::UsePortableKernel()
-{
-  mUseFma = false;
-}
-
-void VcaModel::ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
-                              bool linkDetector, bool detectorFollowsInputGain, double& outL,
-                              double& outR)
-{
-  TwoBuildKernels<VcaModel, CharacterSampleSignature>::Run(
-    mUseFma, *this, inL, inR, stereo, detL, detR, linkDetector, detectorFollowsInputGain, outL,
-    outR);
-}
+template class SaturatingCharacter<VcaModel>;
 
 void VcaModel::ProcessSampleFromInput(double inL, double inR, bool stereo, double& outL,
                                       double& outR)

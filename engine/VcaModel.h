@@ -14,11 +14,6 @@ public:
   void Prepare(double sampleRate);
   void SetParameters(const CleanParams& p, const VcaParams& vca);
   void Reset();
-  // The per-sample code runs an AVX2 and FMA build where the processor has them (chosen in
-  // Prepare); this keeps the portable build (tests compare both, benchmarks measure both).
-  void UsePortableKernel();
-  void ProcessSample(double inL, double inR, bool stereo, double detL, double detR,
-                     bool linkDetector, bool detectorFollowsInputGain, double& outL, double& outR);
   // A run of frames outside a cross-fade; the same as ProcessSample on each frame.
   void ProcessRun(const CharacterRun& run);
   // The same with the input pair as detector, linked when stereo, following the input gain.
@@ -60,21 +55,19 @@ private:
   template <bool, bool, class Model>
   friend void ChainFrameByFrame(Model&, const CharacterRun&, int, int, SaturationFrame*);
 
-  // The gain computer of one frame, up to what the saturation stage takes; of a stretch of frames.
+  // The gain computer of one frame, up to what the saturation stage takes.
   template <bool kFma>
-  void Chain(double inL, double inR, bool stereo, double detL, double detR, bool linkDetector,
+  void Chain(double inL, double inR, double detL, double detR, bool linkDetector,
              bool detectorFollowsInputGain, SaturationFrame& frame);
-  template <bool kFma, bool kFromInput>
-  void ChainStretch(const CharacterRun& run, int start, int n, SaturationFrame* frames);
   const SaturationVoicing& Voicing() const { return kVoicingVca; }
-
   using SaturatingCharacter<VcaModel>::Step;
   // The body of ProcessSampleFromInput: the routing is known, so its branches fold away.
   template <bool kFma>
   void Step(double inL, double inR, bool stereo, double& outL, double& outR);
 
-  bool mUseFma = false;
 
   double mAutoReleaseMsCached = -1.0;
   double mAutoReleaseCoeffCached = 0.0;
 };
+
+extern template class SaturatingCharacter<VcaModel>;
