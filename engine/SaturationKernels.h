@@ -89,7 +89,6 @@ inline double SaturationStage::FilterResidual(double y)
 // curves' deviations as r (gm d1 + d2), so the linear parts cancel exactly.
 struct SaturationKernels
 {
-  // Both stages run the AVX2 kernel (neither is held on the portable one).
   [[gnu::always_inline]] static inline void CountZeroRun(SaturationStage& st, double x)
   {
     st.mZeroRun = x == 0.0 ? std::min(st.mZeroRun + 1, SaturationStage::kQuietAfter) : 0;
@@ -102,22 +101,27 @@ struct SaturationKernels
     return xL == 0.0 && xR == 0.0 && left.IsQuiet() && right.IsQuiet();
   }
 
+  // Both stages run the AVX2 kernel (neither is held on the portable one).
   static bool BothOnAvx2(const SaturationStage& left, const SaturationStage& right)
   {
     return left.mKernel == &Avx2 && right.mKernel == &Avx2;
   }
 
+  // Appends x to the inputs; returns the interpolator's window, oldest first, x last.
+  [[gnu::always_inline]] static inline const double* AppendInput(SaturationStage& st, double x)
+  {
+    CountZeroRun(st, x);
+    double* window = st.mInputs + st.mFill;
+    window[SaturationStage::kInputKeep] = x;
+    return window;
+  }
 
   static double BaselineResidual(SaturationStage& st, double x, double gm, double cubic1,
                                  const SaturationVoicing& v)
   {
     const saturation_detail::KernelTables& t = saturation_detail::Tables();
-    CountZeroRun(st, x);
-    const int w = st.mInputWrite;
-    st.mInputHistory[w] = x;
-    st.mInputHistory[w + saturation_detail::kTaps] = x;
-    st.mInputWrite = w == saturation_detail::kTaps - 1 ? 0 : w + 1;
-    const double* h = st.mInputHistory + w + 1; // oldest .. newest
+    st.MakeRoom(1);
+    const double* h = AppendInput(st, x);
 
     double e[4];
     for (int p = 0; p < 4; ++p)
@@ -132,16 +136,16 @@ struct SaturationKernels
       e[p] = SaturationStage::kReferenceLevel * (gm * d1 + d2);
     }
 
-    const int g = st.mResidualWrite;
+    const double(*older)[4] = st.mResiduals + st.mFill;
     double acc[4];
     for (int l = 0; l < 4; ++l)
       acc[l] = t.newestGroup[l] * e[l];
     for (int i = 0; i < saturation_detail::kGroups - 1; ++i)
       for (int l = 0; l < 4; ++l)
-        acc[l] += t.olderGroups[i][l] * st.mResidualHistory[g + 1 + i][l];
+        acc[l] += t.olderGroups[i][l] * older[i][l];
     for (int l = 0; l < 4; ++l)
-      st.mResidualHistory[g][l] = st.mResidualHistory[g + saturation_detail::kGroups][l] = e[l];
-    st.mResidualWrite = g == saturation_detail::kGroups - 1 ? 0 : g + 1;
+      st.mResiduals[st.mFill + SaturationStage::kResidualKeep][l] = e[l];
+    ++st.mFill;
     return (acc[0] + acc[1]) + (acc[2] + acc[3]);
   }
 
@@ -153,19 +157,12 @@ struct SaturationKernels
     return x * gain * makeup + st.FilterResidual(y);
   }
 
-  // The same in AVX2 and FMA: the four phases are one vector throughout. In three steps, so that
-  // runs of frames can take each step for several frames at once (below).
+  // The same in AVX2 and FMA: the four phases are one vector throughout. In steps, so that runs
+  // of frames can take each step for several frames at once (below).
   [[gnu::target("avx2,fma"), gnu::always_inline]] static inline __m256d
-  Avx2Interpolate(SaturationStage& st, double x)
+  Avx2Interpolate(const double* h)
   {
     const saturation_detail::KernelTables& t = saturation_detail::Tables();
-    CountZeroRun(st, x);
-    const int w = st.mInputWrite;
-    st.mInputHistory[w] = x;
-    st.mInputHistory[w + saturation_detail::kTaps] = x;
-    st.mInputWrite = w == saturation_detail::kTaps - 1 ? 0 : w + 1;
-    const double* h = st.mInputHistory + w + 1;
-
     __m256d a = _mm256_mul_pd(_mm256_broadcast_sd(h), _mm256_load_pd(t.interpolator[0]));
     __m256d b = _mm256_mul_pd(_mm256_broadcast_sd(h + 1), _mm256_load_pd(t.interpolator[1]));
     for (int i = 2; i < saturation_detail::kTaps - 1; i += 2)
@@ -197,13 +194,12 @@ struct SaturationKernels
                          _mm256_fmadd_pd(gmv, d1, d2));
   }
 
-  // The decimator over the residual group e and the 16 before it; stores e in the ring.
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline double
-  Avx2Decimate(SaturationStage& st, __m256d e)
+  // The decimator over the residual group e and the 16 groups before it (older, oldest first),
+  // its four lanes not yet summed.
+  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline __m256d
+  Avx2DecimateLanes(const double (*older)[4], __m256d e)
   {
     const saturation_detail::KernelTables& t = saturation_detail::Tables();
-    const int g = st.mResidualWrite;
-    const double(*older)[4] = st.mResidualHistory + g + 1;
     __m256d acc0 = _mm256_mul_pd(e, _mm256_load_pd(t.newestGroup));
     __m256d acc1 = _mm256_mul_pd(_mm256_load_pd(older[0]), _mm256_load_pd(t.olderGroups[0]));
     __m256d acc2 = _mm256_mul_pd(_mm256_load_pd(older[1]), _mm256_load_pd(t.olderGroups[1]));
@@ -217,19 +213,101 @@ struct SaturationKernels
     }
     acc0 = _mm256_fmadd_pd(_mm256_load_pd(older[saturation_detail::kGroups - 2]),
                            _mm256_load_pd(t.olderGroups[saturation_detail::kGroups - 2]), acc0);
-    _mm256_store_pd(st.mResidualHistory[g], e);
-    _mm256_store_pd(st.mResidualHistory[g + saturation_detail::kGroups], e);
-    st.mResidualWrite = g == saturation_detail::kGroups - 1 ? 0 : g + 1;
-
-    const __m256d sum4 = _mm256_add_pd(_mm256_add_pd(acc0, acc1), _mm256_add_pd(acc2, acc3));
-    const __m128d sum2 = _mm_add_pd(_mm256_castpd256_pd128(sum4), _mm256_extractf128_pd(sum4, 1));
-    return _mm_cvtsd_f64(_mm_add_sd(sum2, _mm_unpackhi_pd(sum2, sum2)));
+    return _mm256_add_pd(_mm256_add_pd(acc0, acc1), _mm256_add_pd(acc2, acc3));
   }
+
+  // Appends the residual group e and returns the decimated residual as lanes (0 + 1) + (2 + 3).
+  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline __m256d
+  Avx2DecimateAndAppend(SaturationStage& st, __m256d e)
+  {
+    const __m256d lanes = Avx2DecimateLanes(st.mResiduals + st.mFill, e);
+    _mm256_store_pd(st.mResiduals[st.mFill + SaturationStage::kResidualKeep], e);
+    ++st.mFill;
+    return lanes;
+  }
+
+  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline double Avx2LaneSum(__m256d v)
+  {
+    const __m256d h = _mm256_hadd_pd(v, v);
+    return _mm_cvtsd_f64(_mm_add_sd(_mm256_castpd256_pd128(h), _mm256_extractf128_pd(h, 1)));
+  }
+
+  // Two channels' lane sums at once, in the one-channel order: {left, right}.
+  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline __m128d
+  Avx2LaneSums(__m256d left, __m256d right)
+  {
+    const __m256d h = _mm256_hadd_pd(left, right);
+    return _mm_add_pd(_mm256_castpd256_pd128(h), _mm256_extractf128_pd(h, 1));
+  }
+
+  // Four frames' lane sums at once, in the one-channel order: {frame 0, 1, 2, 3}.
+  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline __m256d
+  Avx2LaneSums(const __m256d (&v)[4])
+  {
+    const __m256d a = _mm256_hadd_pd(v[0], v[1]);
+    const __m256d b = _mm256_hadd_pd(v[2], v[3]);
+    return _mm256_add_pd(_mm256_permute2f128_pd(a, b, 0x20), _mm256_permute2f128_pd(a, b, 0x31));
+  }
+
+  // The residual filters with their multiply-adds written out, so that one channel alone and two
+  // side by side (below) round alike.
+  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline double
+  Avx2FilterResidual(SaturationStage& st, double y)
+  {
+    double dc = std::fma(st.mDcCoeff, st.mDcState, (1.0 - st.mDcCoeff) * y);
+    dc = std::fabs(dc) < 1e-18 ? 0.0 : dc;
+    double z = std::fma(1.0 - st.mSmoothCoeff, y - dc, st.mSmoothCoeff * st.mSmoothState);
+    z = std::fabs(z) < 1e-18 ? 0.0 : z;
+    st.mDcState = dc;
+    st.mSmoothState = z;
+    return z;
+  }
+
+  // The residual filters of both channels in one register pair, frame after frame.
+  struct Avx2FilterPair
+  {
+    __m128d dcCoeff, dcGain, smoothCoeff, smoothGain, dc, smooth;
+
+    [[gnu::target("avx2,fma"), gnu::always_inline]] inline Avx2FilterPair(
+      const SaturationStage& left, const SaturationStage& right)
+      : dcCoeff(_mm_setr_pd(left.mDcCoeff, right.mDcCoeff)),
+        dcGain(_mm_sub_pd(_mm_set1_pd(1.0), dcCoeff)),
+        smoothCoeff(_mm_setr_pd(left.mSmoothCoeff, right.mSmoothCoeff)),
+        smoothGain(_mm_sub_pd(_mm_set1_pd(1.0), smoothCoeff)),
+        dc(_mm_setr_pd(left.mDcState, right.mDcState)),
+        smooth(_mm_setr_pd(left.mSmoothState, right.mSmoothState))
+    {
+    }
+
+    [[gnu::target("avx2,fma"), gnu::always_inline]] static inline __m128d FlushTiny(__m128d v)
+    {
+      const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
+      return _mm_andnot_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(1e-18)), v);
+    }
+
+    [[gnu::target("avx2,fma"), gnu::always_inline]] inline __m128d Step(__m128d y)
+    {
+      dc = FlushTiny(_mm_fmadd_pd(dcCoeff, dc, _mm_mul_pd(dcGain, y)));
+      smooth = FlushTiny(_mm_fmadd_pd(smoothGain, _mm_sub_pd(y, dc), _mm_mul_pd(smoothCoeff, smooth)));
+      return smooth;
+    }
+
+    [[gnu::target("avx2,fma"), gnu::always_inline]] inline void Store(SaturationStage& left,
+                                                                      SaturationStage& right) const
+    {
+      _mm_storel_pd(&left.mDcState, dc);
+      _mm_storeh_pd(&right.mDcState, dc);
+      _mm_storel_pd(&left.mSmoothState, smooth);
+      _mm_storeh_pd(&right.mSmoothState, smooth);
+    }
+  };
 
   [[gnu::target("avx2,fma"), gnu::always_inline]] static inline double
   Avx2Residual(SaturationStage& st, double x, double gm, double cubic1, const SaturationVoicing& v)
   {
-    return Avx2Decimate(st, Avx2Curves(Avx2Interpolate(st, x), gm, cubic1, v));
+    st.MakeRoom(1);
+    const __m256d e = Avx2Curves(Avx2Interpolate(AppendInput(st, x)), gm, cubic1, v);
+    return Avx2LaneSum(Avx2DecimateAndAppend(st, e));
   }
 
   // kBlock stereo frames at once, each step for every frame before the next step: one frame's
@@ -242,6 +320,7 @@ struct SaturationKernels
   Avx2PairBlock(SaturationStage& left, SaturationStage& right, const Frame* frames,
                 const SaturationVoicing& v, double (&sat)[2][kBlock])
   {
+    static_assert(kBlock == 4, "the lane sums take four frames");
     bool silent = left.IsQuiet() && right.IsQuiet();
     for (int k = 0; k < kBlock; ++k)
       silent = silent && frames[k].xL == 0.0 && frames[k].xR == 0.0;
@@ -251,12 +330,28 @@ struct SaturationKernels
         sat[0][k] = sat[1][k] = 0.0;
       return;
     }
+    left.MakeRoom(kBlock);
+    right.MakeRoom(kBlock);
+    double* const inL = left.mInputs + left.mFill + SaturationStage::kInputKeep;
+    double* const inR = right.mInputs + right.mFill + SaturationStage::kInputKeep;
+    int zeroL = left.mZeroRun;
+    int zeroR = right.mZeroRun;
+    for (int k = 0; k < kBlock; ++k)
+    {
+      inL[k] = frames[k].xL;
+      inR[k] = frames[k].xR;
+      zeroL = frames[k].xL == 0.0 ? zeroL + 1 : 0;
+      zeroR = frames[k].xR == 0.0 ? zeroR + 1 : 0;
+    }
+    left.mZeroRun = std::min(zeroL, SaturationStage::kQuietAfter);
+    right.mZeroRun = std::min(zeroR, SaturationStage::kQuietAfter);
+
     __m256d eL[kBlock];
     __m256d eR[kBlock];
     for (int k = 0; k < kBlock; ++k)
     {
-      eL[k] = Avx2Interpolate(left, frames[k].xL);
-      eR[k] = Avx2Interpolate(right, frames[k].xR);
+      eL[k] = Avx2Interpolate(inL + k - SaturationStage::kInputKeep);
+      eR[k] = Avx2Interpolate(inR + k - SaturationStage::kInputKeep);
     }
     for (int k = 0; k < kBlock; ++k)
     {
@@ -265,30 +360,42 @@ struct SaturationKernels
       eL[k] = Avx2Curves(eL[k], gm, cubic1, v);
       eR[k] = Avx2Curves(eR[k], gm, cubic1, v);
     }
-    double yL[kBlock];
-    double yR[kBlock];
+    __m256d lanesL[kBlock];
+    __m256d lanesR[kBlock];
     for (int k = 0; k < kBlock; ++k)
     {
-      yL[k] = Avx2Decimate(left, eL[k]);
-      yR[k] = Avx2Decimate(right, eR[k]);
+      lanesL[k] = Avx2DecimateAndAppend(left, eL[k]);
+      lanesR[k] = Avx2DecimateAndAppend(right, eR[k]);
     }
+    const __m256d yL = Avx2LaneSums(lanesL);
+    const __m256d yR = Avx2LaneSums(lanesR);
+    // Frame k's {left, right}: frames 0 and 2 in the low pair, 1 and 3 in the high pair.
+    const __m256d even = _mm256_unpacklo_pd(yL, yR);
+    const __m256d odd = _mm256_unpackhi_pd(yL, yR);
+    const __m128d y[kBlock] = {_mm256_castpd256_pd128(even), _mm256_castpd256_pd128(odd),
+                               _mm256_extractf128_pd(even, 1), _mm256_extractf128_pd(odd, 1)};
+    Avx2FilterPair filters(left, right);
     for (int k = 0; k < kBlock; ++k)
     {
-      const double gain = frames[k].gain;
-      const double makeup = frames[k].makeup;
-      sat[0][k] = frames[k].xL * gain * makeup + left.FilterResidual(yL[k]);
-      sat[1][k] = frames[k].xR * gain * makeup + right.FilterResidual(yR[k]);
+      const __m128d z = filters.Step(y[k]);
+      const __m128d x = _mm_setr_pd(frames[k].xL, frames[k].xR);
+      const __m128d out =
+        _mm_fmadd_pd(_mm_mul_pd(x, _mm_set1_pd(frames[k].gain)), _mm_set1_pd(frames[k].makeup), z);
+      _mm_storel_pd(&sat[0][k], out);
+      _mm_storeh_pd(&sat[1][k], out);
     }
+    filters.Store(left, right);
   }
 
-  // Its filters after it are compiled for the same processor (the compiler may fuse their
-  // multiply-adds), and so are the pair's: one channel gives the same either way.
+  // One channel: its multiply-adds are written out, as the pair's and the block's are, so that
+  // a channel gives the same bits on every path.
   [[gnu::target("avx2,fma")]] static double Avx2(SaturationStage& st, double x, double gain,
                                                  double makeup, double cubic1,
                                                  const SaturationVoicing& v)
   {
     const double y = Avx2Residual(st, x, gain * makeup, cubic1, v);
-    return x * gain * makeup + st.FilterResidual(y);
+    const double z = Avx2FilterResidual(st, y);
+    return std::fma(x * gain, makeup, z);
   }
 
   // Both channels in one call, the filters after them included: the two independent chains
@@ -300,10 +407,18 @@ struct SaturationKernels
                                                    double& outL, double& outR)
   {
     const double gm = gain * makeup;
-    const double yL = Avx2Residual(left, xL, gm, cubic1, v);
-    const double yR = Avx2Residual(right, xR, gm, cubic1, v);
-    outL = xL * gain * makeup + left.FilterResidual(yL);
-    outR = xR * gain * makeup + right.FilterResidual(yR);
+    left.MakeRoom(1);
+    right.MakeRoom(1);
+    const __m256d eL = Avx2Curves(Avx2Interpolate(AppendInput(left, xL)), gm, cubic1, v);
+    const __m256d eR = Avx2Curves(Avx2Interpolate(AppendInput(right, xR)), gm, cubic1, v);
+    const __m128d y = Avx2LaneSums(Avx2DecimateAndAppend(left, eL), Avx2DecimateAndAppend(right, eR));
+    Avx2FilterPair filters(left, right);
+    const __m128d z = filters.Step(y);
+    filters.Store(left, right);
+    const __m128d out =
+      _mm_fmadd_pd(_mm_mul_pd(_mm_setr_pd(xL, xR), _mm_set1_pd(gain)), _mm_set1_pd(makeup), z);
+    outL = _mm_cvtsd_f64(out);
+    outR = _mm_cvtsd_f64(_mm_unpackhi_pd(out, out));
   }
 
   // The pair for callers built for AVX2 and FMA themselves, which take it inline: the same

@@ -2,6 +2,7 @@
 
 #include "engine/SaturationKernels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -31,14 +32,21 @@ void SaturationStage::Prepare(double sampleRate, double cornerHz)
 
 void SaturationStage::Clear()
 {
-  for (double& v : mInputHistory)
+  for (double& v : mInputs)
     v = 0.0;
-  FillDelayLine(&mResidualHistory[0][0], 2 * kResidualGroups * 4, 0.0);
-  mInputWrite = 0;
-  mResidualWrite = 0;
+  FillDelayLine(&mResiduals[0][0], (kResidualKeep + kSlide) * 4, 0.0);
+  mFill = 0;
   mZeroRun = kQuietAfter;
   mDcState = 0.0;
   mSmoothState = 0.0;
+}
+
+void SaturationStage::Slide()
+{
+  std::copy(mInputs + mFill, mInputs + mFill + kInputKeep, mInputs);
+  double* const groups = &mResiduals[0][0];
+  std::copy(groups + 4 * mFill, groups + 4 * (mFill + kResidualKeep), groups);
+  mFill = 0;
 }
 
 double SaturationStage::Process(double x, double gain, double makeup, double gainReductionDb,

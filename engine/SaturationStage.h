@@ -57,15 +57,20 @@ public:
 private:
   friend struct SaturationKernels;
 
-  // Residuals are kept in groups of four (one group per base-rate sample, phases 0..3); 17 groups
-  // hold the 65 that the decimator reads. Both rings are written twice, at i and i + N, so their
-  // most recent entries always lie in one contiguous run and the filters need no wrap-around.
-  static constexpr int kResidualGroups = 17;
-  alignas(32) double mInputHistory[2 * kInterpolatorTaps] = {};
-  alignas(32) double mResidualHistory[2 * kResidualGroups][4] = {};
-  int mInputWrite = 0;
-  int mResidualWrite = 0; // group slot 0..16
-  // Zero inputs in a row, up to kQuietAfter: by then both rings hold only zeros (13 inputs reach
+  // Inputs and residuals (in groups of four: one group per base-rate sample, phases 0..3) are
+  // kept in linear runs that slide: each frame appends to the end, and when a run is full its most
+  // recent entries move back to its start. The filters thus read one contiguous window without
+  // wrap-around, and a group of frames needs one check for room.
+  static constexpr int kResidualGroups = 17;              // the 65 residuals the decimator reads
+  static constexpr int kInputKeep = kInterpolatorTaps - 1; // inputs kept before the newest
+  static constexpr int kResidualKeep = kResidualGroups - 1;
+  static constexpr int kSlide = 64; // frames appended between two moves
+  alignas(32) double mInputs[kInputKeep + kSlide] = {};
+  alignas(32) double mResiduals[kResidualKeep + kSlide][4] = {};
+  // Frames appended since the last move: the newest frame's inputs are mInputs[mFill ..
+  // mFill + 12], the groups before it mResiduals[mFill .. mFill + 15].
+  int mFill = 0;
+  // Zero inputs in a row, up to kQuietAfter: by then both windows hold only zeros (13 inputs reach
   // the interpolator, 17 residual groups the decimator).
   static constexpr int kQuietAfter = kInterpolatorTaps + kResidualGroups;
   int mZeroRun = kQuietAfter;
@@ -79,6 +84,14 @@ private:
   using PairKernel = void (*)(SaturationStage&, SaturationStage&, double xL, double xR,
                               double gain, double makeup, double cubic1, const SaturationVoicing&,
                               double& outL, double& outR);
+
+  // Room for n more frames (n <= kSlide) in both runs, moving their recent entries back if need be.
+  void MakeRoom(int n)
+  {
+    if (mFill + n > kSlide)
+      Slide();
+  }
+  void Slide();
 
   // The DC blocker and the output low-pass of one decimated residual.
   double FilterResidual(double y);
