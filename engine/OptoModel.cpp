@@ -11,6 +11,18 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+// e^-y for the slow follower's release coefficient, 0 < y <= 0.0025 (a release of at least 0.4 s
+// above 1000 Hz): its series to y^5, whose first term left out is below 4e-19. One expression for
+// one frame and for four lanes, which the compiler evaluates alike.
+template <class T>
+[[gnu::always_inline]] inline T ExpOfSmallNegative(T y)
+{
+  return 1.0 - y * (1.0 - y * (1.0 / 2.0 - y * (1.0 / 6.0 - y * (1.0 / 24.0 - y * (1.0 / 120.0)))));
+}
+} // namespace
+
 void OptoModel::Prepare(double sampleRate)
 {
   mSampleRate = sampleRate;
@@ -91,7 +103,7 @@ template <bool kFma>
     if (mReleaseSeconds != mSlowReleaseSecondsCached)
     {
       mSlowReleaseSecondsCached = mReleaseSeconds;
-      mSlowReleaseCoeffCached = dsp::Exp(-1.0 / (mReleaseSeconds * mSampleRate));
+      mSlowReleaseCoeffCached = ExpOfSmallNegative(1.0 / (mReleaseSeconds * mSampleRate));
     }
     slowCoeff = mSlowReleaseCoeffCached;
   }
@@ -222,21 +234,14 @@ template <bool kFma, bool kFromInput>
     seconds[i] = 0.4 + 5.6 * mProgramme;
   }
   mReleaseSeconds = seconds[n - 1];
-  // A release that holds still (settled programme, silence) costs no exponential. The cache may
-  // now hold a release that the follower did not use; its coefficient is the same either way.
   for (int i = n; i < 4 * groups; ++i)
     seconds[i] = 1.0;
   for (int i = 0; i < n; i += 4)
-    dsp::Store4(releaseCoeff + i, dsp::Exp4(-1.0 / (dsp::Load4(seconds + i) * mSampleRate)));
-  for (int i = 0; i < n; ++i)
-  {
-    if (seconds[i] != mSlowReleaseSecondsCached)
-    {
-      mSlowReleaseSecondsCached = seconds[i];
-      mSlowReleaseCoeffCached = releaseCoeff[i];
-    }
-    releaseCoeff[i] = mSlowReleaseCoeffCached;
-  }
+    dsp::Store4(releaseCoeff + i, ExpOfSmallNegative(1.0 / (dsp::Load4(seconds + i) * mSampleRate)));
+  // The coefficient depends on the release alone, so the frame-by-frame path's cache may take the
+  // last frame's pair whether or not the follower used it.
+  mSlowReleaseSecondsCached = seconds[n - 1];
+  mSlowReleaseCoeffCached = releaseCoeff[n - 1];
 
   // The two followers and their blend, and the switch smoothers.
   const double mixTarget = dsp::ClampSetting(mParams.mix, 0.0, 1.0);
