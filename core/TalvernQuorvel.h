@@ -152,6 +152,9 @@ public:
   // The parameters as the block processing reads them, looked up on its first block (they never
   // move), and the side-chain cutoff's coefficient with the frequency and rate it belongs to.
   const iplug::IParam* mBlockParams[kNumParams] = {};
+  // The values the engine's characters were last prepared with; a reset clears mPreparedValid.
+  double mPreparedValues[kNumParams] = {};
+  bool mPreparedValid = false;
   double mHpfCoeffHz = -1.0;
   double mHpfCoeffRate = -1.0;
   double mHpfCoeff = 0.0;

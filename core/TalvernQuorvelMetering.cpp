@@ -101,6 +101,7 @@ void TalvernQuorvel::OnReset()
 
   mHostGrDb = 0.f;
   mEngine.Reset(fs);
+  mPreparedValid = false;
   mSidechainFilter.Reset(fs);
   mSidechainIdleRun.Reset();
   mSidechainListen.exchange(false);

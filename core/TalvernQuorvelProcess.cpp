@@ -574,41 +574,51 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
   if (mBlockParams[0] == nullptr)
     for (int i = 0; i < kNumParams; ++i)
       mBlockParams[i] = GetParam(i);
-  const auto value = [this](int idx) { return mBlockParams[idx]->Value(); };
+  double values[kNumParams];
+  for (int i = 0; i < kNumParams; ++i)
+    values[i] = mBlockParams[i]->Value();
+  const auto value = [&](int idx) { return values[idx]; };
   const auto on = [&](int idx) { return value(idx) >= 0.5; };
 
-  CleanParams clean;
-  clean.thresholdDb = value(kThreshold);
-  clean.ratio = value(kRatio);
-  clean.attackMs = value(kAttack);
-  clean.releaseMs = value(kRelease);
-  clean.makeupDb = value(kMakeup);
-  clean.bypass = on(kBypass);
-  clean.delta = on(kDelta);
-  clean.softKnee = on(kSoftKnee);
-  clean.mix = value(kDryWet) * 0.01;
-  clean.autoMakeup = on(kAutoMakeup);
-  clean.autoRelease = on(kAutoRelease);
-  clean.inputGainDb = value(kInputGain);
-  clean.outputGainDb = value(kOutputGain);
+  // The characters take their settings from these values alone, so the same values, to the last
+  // bit, as the block they were last prepared with leave nothing to prepare.
+  if (!mPreparedValid || std::memcmp(values, mPreparedValues, sizeof(values)) != 0)
+  {
+    CleanParams clean;
+    clean.thresholdDb = value(kThreshold);
+    clean.ratio = value(kRatio);
+    clean.attackMs = value(kAttack);
+    clean.releaseMs = value(kRelease);
+    clean.makeupDb = value(kMakeup);
+    clean.bypass = on(kBypass);
+    clean.delta = on(kDelta);
+    clean.softKnee = on(kSoftKnee);
+    clean.mix = value(kDryWet) * 0.01;
+    clean.autoMakeup = on(kAutoMakeup);
+    clean.autoRelease = on(kAutoRelease);
+    clean.inputGainDb = value(kInputGain);
+    clean.outputGainDb = value(kOutputGain);
 
-  VcaParams vca;
-  vca.thresholdDb = value(kVcaThreshold);
-  vca.ratio = TruncateToInt(value(kVcaRatio));
-  vca.attack = TruncateToInt(value(kVcaAttack));
-  vca.release = TruncateToInt(value(kVcaRelease));
-  vca.autoRelease = on(kVcaAutoRelease);
+    VcaParams vca;
+    vca.thresholdDb = value(kVcaThreshold);
+    vca.ratio = TruncateToInt(value(kVcaRatio));
+    vca.attack = TruncateToInt(value(kVcaAttack));
+    vca.release = TruncateToInt(value(kVcaRelease));
+    vca.autoRelease = on(kVcaAutoRelease);
 
-  FetParams fet;
-  fet.driveDb = value(kFetDrive);
-  fet.ratio = TruncateToInt(value(kFetRatio));
-  fet.attackUs = value(kFetAttack);
-  fet.releaseMs = value(kFetRelease);
-  fet.slowAttack = on(kFetSlowAttack);
+    FetParams fet;
+    fet.driveDb = value(kFetDrive);
+    fet.ratio = TruncateToInt(value(kFetRatio));
+    fet.attackUs = value(kFetAttack);
+    fet.releaseMs = value(kFetRelease);
+    fet.slowAttack = on(kFetSlowAttack);
 
-  mEngine.PrepareBlock(clean, TruncateToInt(value(kCompressorType)), value(kPeakReduction), fet, vca);
+    mEngine.PrepareBlock(clean, TruncateToInt(value(kCompressorType)), value(kPeakReduction), fet, vca);
+    std::memcpy(mPreparedValues, values, sizeof(values));
+    mPreparedValid = true;
+  }
 
-  const bool bypass = clean.bypass;
+  const bool bypass = on(kBypass);
   // A parameter flush brings no buffers, so nothing is reported connected: the bus layout stands
   // for the connection then, and an empty block keeps the host value as it is.
   const int n = nFrames > 0 ? NOutChansConnected() : GetOutputChannels();

@@ -660,3 +660,25 @@ TEST(AudioRoad, SetupRefusesUnusableSampleRates)
     ExpectAllFinite(h.Plug(), h.HostGr());
   }
 }
+
+TEST(AudioRoad, ResetAtAnotherRatePreparesTheCharactersAgain)
+{
+  // The same settings before and after the reset: the characters must still be set up for the
+  // new rate and the chosen one start at once, exactly as in an instance that never ran before.
+  constexpr double kNewFs = 96000.0;
+  const Buffer tone = AudioRoadHarness::Sine(0.5, 1000.0, kNewFs, 4096);
+  AudioRoadHarness fresh(kNewFs);
+  SetCompressing(fresh, kCompressorFet);
+  const auto expected = fresh.ProcessInBlocks({tone, tone}, 512);
+
+  AudioRoadHarness reused;
+  SetCompressing(reused, kCompressorFet);
+  reused.ProcessInBlocks({tone, tone}, 512);
+  TalvernQuorvel& p = reused.Plug();
+  p.setProcessing(false);
+  Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample64, 8192, kNewFs};
+  ASSERT_EQ(p.setupProcessing(setup), Steinberg::kResultOk);
+  p.setProcessing(true);
+  EXPECT_EQ(reused.ProcessInBlocks({tone, tone}, 512), expected);
+  EXPECT_FALSE(p.mEngine.IsFading());
+}
