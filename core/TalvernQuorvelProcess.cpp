@@ -261,8 +261,9 @@ const double* CleanSide(const double* x, int len, double* scratch, double& peak)
   return scratch;
 }
 
-// Frames per pass of the plain path: the engine pass records what the metering pass needs.
-constexpr int kPlainChunk = 256;
+// Frames per engine call of the steady road: a whole display tick at the usual rates, so that a
+// block takes as few calls as the ticks allow.
+constexpr int kPlainChunk = 512;
 constexpr double kSilence[kPlainChunk] = {};
 
 // The side-chain of a pass as the filter and the detector take it: finite samples, silence for
@@ -291,13 +292,92 @@ CleanSidechain CleanSides(const BlockRoute& r, int start, int len, double (&scra
   return side;
 }
 
+// The meters' extremes of a run of frames so far, in double precision and clamped to the meter
+// range; all start at 0.
+struct RunExtremes
+{
+  double runMin = 0.0, runMax = 0.0, in0 = 0.0, in1 = 0.0, out0 = 0.0, out1 = 0.0, maxGr = 0.0;
+};
+
+// Takes len frames into the extremes. The comparisons keep the running value against NaN, so a NaN
+// sample counts for nothing, as it does in the meters. Only an infinite sample makes a result
+// infinite: then the frames are measured again sample by sample. Clamping the results equals
+// clamping every sample.
+void MeasureFrames(const double* mainL, const double* mainR, const double* gains, const double* outL,
+                   const double* outR, const double* reductions, int len, RunExtremes& x)
+{
+  ChunkExtremes e;
+  int i = kMeterAvx ? MeasureQuads(mainL, mainR, gains, outL, outR, reductions, len, e)
+                    : MeasurePairs(mainL, mainR, gains, outL, outR, reductions, len, e);
+  double minL = e.minL, maxL = e.maxL, minR = e.minR, maxR = e.maxR, cOut0 = e.out0, cOut1 = e.out1;
+  double maxGr = std::max(x.maxGr, e.gr);
+  for (; i < len; ++i)
+  {
+    const double a = mainL[i] * gains[i];
+    const double b = mainR[i] * gains[i];
+    minL = a < minL ? a : minL;
+    maxL = a > maxL ? a : maxL;
+    minR = b < minR ? b : minR;
+    maxR = b > maxR ? b : maxR;
+    const double fl = std::fabs(outL[i]), fr = std::fabs(outR[i]);
+    cOut0 = fl > cOut0 ? fl : cOut0;
+    cOut1 = fr > cOut1 ? fr : cOut1;
+    maxGr = reductions[i] > maxGr ? reductions[i] : maxGr;
+  }
+  x.maxGr = maxGr;
+  double cMin = std::min(minL, minR), cMax = std::max(maxL, maxR), cIn0 = std::max(maxL, -minL),
+         cIn1 = std::max(maxR, -minR);
+  if (!std::isfinite(cMin) || !std::isfinite(cMax) || !std::isfinite(cIn0) || !std::isfinite(cIn1) ||
+      !std::isfinite(cOut0) || !std::isfinite(cOut1))
+  {
+    cMin = cMax = cIn0 = cIn1 = cOut0 = cOut1 = 0.0;
+    for (int k = 0; k < len; ++k)
+    {
+      const double a = MeterSample(mainL[k] * gains[k]);
+      const double b = MeterSample(mainR[k] * gains[k]);
+      cMin = std::min(cMin, std::min(a, b));
+      cMax = std::max(cMax, std::max(a, b));
+      cIn0 = std::max(cIn0, std::fabs(a));
+      cIn1 = std::max(cIn1, std::fabs(b));
+      cOut0 = std::max(cOut0, std::fabs(MeterSample(outL[k])));
+      cOut1 = std::max(cOut1, std::fabs(MeterSample(outR[k])));
+    }
+  }
+  x.runMin = std::min(x.runMin, std::max(cMin, -meter::kMaxMagnitude));
+  x.runMax = std::max(x.runMax, std::min(cMax, meter::kMaxMagnitude));
+  x.in0 = std::max(x.in0, std::min(cIn0, meter::kMaxMagnitude));
+  x.in1 = std::max(x.in1, std::min(cIn1, meter::kMaxMagnitude));
+  x.out0 = std::max(x.out0, std::min(cOut0, meter::kMaxMagnitude));
+  x.out1 = std::max(x.out1, std::min(cOut1, meter::kMaxMagnitude));
+}
+
+// The meters of a stretch of frames as the display takes them.
+SegmentMeters MetersOf(const RunExtremes& x, bool bypass)
+{
+  SegmentMeters m;
+  const double maxGr = bypass ? 0.0 : x.maxGr;
+  m.runMin = static_cast<float>(x.runMin);
+  m.runMax = static_cast<float>(x.runMax);
+  m.in[0] = static_cast<float>(x.in0);
+  m.in[1] = static_cast<float>(x.in1);
+  m.out[0] = static_cast<float>(x.out0);
+  m.out[1] = static_cast<float>(x.out1);
+  m.maxGr = static_cast<float>(maxGr);
+  m.blockMaxGr = maxGr;
+  m.detector = std::max(m.in[0], m.in[1]);
+  return m;
+}
+
 // The usual cases: the main input or the side-chain as the detector, nothing to fade, no
-// cross-fade, and the filter either idle or switched on. First the engine runs over the frames,
-// then the meters take them in one tight pass; with the main input unfiltered as detector its
-// magnitude is the input peak itself.
-template <bool kExternal, bool kFiltered>
-void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, SidechainIdleRun& idleRun,
-                    const BlockRoute& r, int begin, int end, SegmentMeters& m)
+// cross-fade, and the filter either idle (the block processing feeds its idle run) or switched
+// on. A pass of frames that ends at a display tick at the latest: the engine runs over as many
+// frames at once as it can, then the meters take them in one tight pass, handing the frames up to
+// each waveform point, and the rest at the end, to stretchDone(meters, frames). With the main
+// input unfiltered as detector its magnitude is the input peak itself; otherwise the pass's
+// detector peak comes with its last stretch.
+template <bool kExternal, bool kFiltered, typename StretchDone>
+void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, const BlockRoute& r, int begin, int end,
+                    int toPoint, int pointPeriod, StretchDone&& stretchDone)
 {
   // The filter's passes are calls of their own, which keep its states in registers themselves.
   constexpr bool kDetectorPass = kExternal || kFiltered; // the detector is not the input itself
@@ -306,21 +386,15 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, Sidechain
   double reductions[kPlainChunk];
   double detectors[kPlainChunk];
   double sides[2][kPlainChunk];
-  double runMin = 0.0, runMax = 0.0, in0 = 0.0, in1 = 0.0, out0 = 0.0, out1 = 0.0, maxGr = 0.0;
+  RunExtremes stretch;
+  int stretchFrames = 0;
   for (int start = begin; start < end; start += kPlainChunk)
   {
     const int len = std::min(kPlainChunk, end - start);
     // Unfiltered, the side-chain's peaks are the external detector's.
     CleanSidechain side;
-    if constexpr (kFiltered)
-      idleRun.Skip(len);
-    else
-    {
-      side = CleanSides<kExternal>(r, start, len, sides);
-      // The idle filter's states move a whole grid chunk at a time.
-      idleRun.FeedFiniteRange(filter, r.mainL + start, r.mainR + start, r.scL ? side.left : nullptr,
-                              r.scR ? side.right : nullptr, len);
-    }
+    if constexpr (kExternal && !kFiltered)
+      side = CleanSides<true>(r, start, len, sides);
 
     // Locals, which the engine calls cannot be assumed to change, so nothing is read again per frame.
     const double* const chunkL = r.mainL + start;
@@ -414,70 +488,29 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, Sidechain
       detector = std::max(detector, std::min(chunkMax, meter::kMaxMagnitude));
     }
 
-    const double* mainL = r.mainL + start;
-    const double* mainR = r.mainR + start;
-    const double* outL = r.outL + start;
-    const double* outR = (r.outR ? r.outR : r.outL) + start; // in mono the right output is the left
-    // The comparisons keep the running value against NaN, so a NaN sample counts for nothing, as
-    // it does in the meters. Only an infinite sample makes a result infinite: then the chunk is
-    // measured again sample by sample. Clamping the results equals clamping every sample.
-    ChunkExtremes e;
-    int i = kMeterAvx ? MeasureQuads(mainL, mainR, gains, outL, outR, reductions, len, e)
-                      : MeasurePairs(mainL, mainR, gains, outL, outR, reductions, len, e);
-    double minL = e.minL, maxL = e.maxL, minR = e.minR, maxR = e.maxR, cOut0 = e.out0, cOut1 = e.out1;
-    maxGr = std::max(maxGr, e.gr);
-    for (; i < len; ++i)
+    const double* const outR = (r.outR ? r.outR : r.outL) + start; // in mono the right output is the left
+    for (int at = 0; at < len;)
     {
-      const double a = mainL[i] * gains[i];
-      const double b = mainR[i] * gains[i];
-      minL = a < minL ? a : minL;
-      maxL = a > maxL ? a : maxL;
-      minR = b < minR ? b : minR;
-      maxR = b > maxR ? b : maxR;
-      const double fl = std::fabs(outL[i]), fr = std::fabs(outR[i]);
-      cOut0 = fl > cOut0 ? fl : cOut0;
-      cOut1 = fr > cOut1 ? fr : cOut1;
-      maxGr = reductions[i] > maxGr ? reductions[i] : maxGr;
-    }
-    double cMin = std::min(minL, minR), cMax = std::max(maxL, maxR), cIn0 = std::max(maxL, -minL),
-           cIn1 = std::max(maxR, -minR);
-    if (!std::isfinite(cMin) || !std::isfinite(cMax) || !std::isfinite(cIn0) || !std::isfinite(cIn1) ||
-        !std::isfinite(cOut0) || !std::isfinite(cOut1))
-    {
-      cMin = cMax = cIn0 = cIn1 = cOut0 = cOut1 = 0.0;
-      for (int i = 0; i < len; ++i)
+      const int n = std::min(len - at, toPoint - stretchFrames);
+      MeasureFrames(chunkL + at, chunkR + at, gains + at, chunkOutL + at, outR + at, reductions + at, n, stretch);
+      at += n;
+      stretchFrames += n;
+      if (stretchFrames == toPoint)
       {
-        const double a = MeterSample(mainL[i] * gains[i]);
-        const double b = MeterSample(mainR[i] * gains[i]);
-        cMin = std::min(cMin, std::min(a, b));
-        cMax = std::max(cMax, std::max(a, b));
-        cIn0 = std::max(cIn0, std::fabs(a));
-        cIn1 = std::max(cIn1, std::fabs(b));
-        cOut0 = std::max(cOut0, std::fabs(MeterSample(outL[i])));
-        cOut1 = std::max(cOut1, std::fabs(MeterSample(outR[i])));
+        SegmentMeters m = MetersOf(stretch, r.bypass);
+        if constexpr (kDetectorPass)
+          m.detector = 0.f;
+        stretchDone(m, stretchFrames);
+        stretch = RunExtremes{};
+        stretchFrames = 0;
+        toPoint = pointPeriod;
       }
     }
-    runMin = std::min(runMin, std::max(cMin, -meter::kMaxMagnitude));
-    runMax = std::max(runMax, std::min(cMax, meter::kMaxMagnitude));
-    in0 = std::max(in0, std::min(cIn0, meter::kMaxMagnitude));
-    in1 = std::max(in1, std::min(cIn1, meter::kMaxMagnitude));
-    out0 = std::max(out0, std::min(cOut0, meter::kMaxMagnitude));
-    out1 = std::max(out1, std::min(cOut1, meter::kMaxMagnitude));
   }
-  if (r.bypass)
-    maxGr = 0.0;
-  m.runMin = static_cast<float>(runMin);
-  m.runMax = static_cast<float>(runMax);
-  m.in[0] = static_cast<float>(in0);
-  m.in[1] = static_cast<float>(in1);
-  m.out[0] = static_cast<float>(out0);
-  m.out[1] = static_cast<float>(out1);
-  m.maxGr = static_cast<float>(maxGr);
-  m.blockMaxGr = maxGr;
+  SegmentMeters m = MetersOf(stretch, r.bypass);
   if constexpr (kDetectorPass)
     m.detector = static_cast<float>(detector);
-  else
-    m.detector = std::max(m.in[0], m.in[1]);
+  stretchDone(m, stretchFrames);
 }
 
 // Every other case: side-chain, filter, listen or source fades, or the engine cross-fading.
@@ -728,34 +761,9 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
   const bool plain = steady && route.filterIdle;
   const bool filtered = steady && mSidechainFilter.mEnabled;
 
-  // The frames run in segments that end at the next waveform point or display tick, so that the
-  // frame loop keeps its peaks in locals and the tick phase runs on across blocks.
   double blockMaxGr = 0.0;
-  for (int k = 0; k < nFrames;)
-  {
-    const int toPoint = std::max(1, mWaveformPeriod - mWaveformCounter);
-    const int toTick = std::max(1, mGrHistoryPeriod - mGrHistoryCounter);
-    const int end = k + std::min(nFrames - k, std::min(toPoint, toTick));
-    SegmentMeters m;
-    const int frames = end - k;
-    if (plain || filtered)
-    {
-      if (plain && external)
-        RunPlainFrames<true, false>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
-      else if (plain)
-        RunPlainFrames<false, false>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
-      else if (external)
-        RunPlainFrames<true, true>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
-      else
-        RunPlainFrames<false, true>(mEngine, mSidechainFilter, mSidechainIdleRun, route, k, end, m);
-      if (!sourceAtRest) // a step per frame, as the frame loop takes it
-        for (int i = 0; i < frames; ++i)
-          mExternalFade = StepFade(mExternalFade, externalStep);
-    }
-    else
-      RunFullFrames(*this, route, k, end, m);
-    k = end;
-
+  // What a run of frames adds to the display: its peaks, and the waveform point it completes.
+  const auto stretchDone = [&](const SegmentMeters& m, int frames) {
     mWaveRunMin = std::min(mWaveRunMin, m.runMin);
     mWaveRunMax = std::max(mWaveRunMax, m.runMax);
     for (int c = 0; c < 2; ++c)
@@ -779,9 +787,57 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
       mWaveRunMin = 0.f;
       mWaveRunMax = 0.f;
     }
-    mGrHistoryCounter += frames;
-    if (mGrHistoryCounter >= mGrHistoryPeriod)
-      MeterTick(bypass, external);
+  };
+
+  if (plain || filtered)
+  {
+    // The idle filter's states move a whole grid chunk at a time, for the block at once.
+    if (plain)
+      mSidechainIdleRun.FeedRange(mSidechainFilter, route.mainL, route.mainR, route.scL, route.scR, nFrames);
+    else
+      mSidechainIdleRun.Skip(nFrames);
+    // Passes that end at the next display tick, which reads the engine as it is there; the
+    // waveform points fall inside them.
+    for (int k = 0; k < nFrames;)
+    {
+      const int toPoint = std::max(1, mWaveformPeriod - mWaveformCounter);
+      const int toTick = std::max(1, mGrHistoryPeriod - mGrHistoryCounter);
+      const int end = k + std::min(nFrames - k, toTick);
+      const int frames = end - k;
+      if (plain && external)
+        RunPlainFrames<true, false>(mEngine, mSidechainFilter, route, k, end, toPoint, mWaveformPeriod, stretchDone);
+      else if (plain)
+        RunPlainFrames<false, false>(mEngine, mSidechainFilter, route, k, end, toPoint, mWaveformPeriod, stretchDone);
+      else if (external)
+        RunPlainFrames<true, true>(mEngine, mSidechainFilter, route, k, end, toPoint, mWaveformPeriod, stretchDone);
+      else
+        RunPlainFrames<false, true>(mEngine, mSidechainFilter, route, k, end, toPoint, mWaveformPeriod, stretchDone);
+      if (!sourceAtRest) // a step per frame, as the frame loop takes it
+        for (int i = 0; i < frames; ++i)
+          mExternalFade = StepFade(mExternalFade, externalStep);
+      k = end;
+      mGrHistoryCounter += frames;
+      if (mGrHistoryCounter >= mGrHistoryPeriod)
+        MeterTick(bypass, external);
+    }
+  }
+  else
+  {
+    // Segments that end at the next waveform point or display tick, so that the frame loop keeps
+    // its peaks in locals and the tick phase runs on across blocks.
+    for (int k = 0; k < nFrames;)
+    {
+      const int toPoint = std::max(1, mWaveformPeriod - mWaveformCounter);
+      const int toTick = std::max(1, mGrHistoryPeriod - mGrHistoryCounter);
+      const int end = k + std::min(nFrames - k, std::min(toPoint, toTick));
+      SegmentMeters m;
+      RunFullFrames(*this, route, k, end, m);
+      stretchDone(m, end - k);
+      mGrHistoryCounter += end - k;
+      k = end;
+      if (mGrHistoryCounter >= mGrHistoryPeriod)
+        MeterTick(bypass, external);
+    }
   }
 
   // Output channels beyond the main pair would line up with the side-chain inputs: keep them silent

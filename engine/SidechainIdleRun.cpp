@@ -41,24 +41,9 @@ void SidechainIdleRun::EndSidechainSilence()
 void SidechainIdleRun::FeedRange(SidechainFilter& filter, const double* mainL, const double* mainR,
                                  const double* scL, const double* scR, int frames)
 {
-  FeedFrames<true>(filter, mainL, mainR, scL, scR, frames);
-}
-
-void SidechainIdleRun::FeedFiniteRange(SidechainFilter& filter, const double* mainL, const double* mainR,
-                                       const double* scL, const double* scR, int frames)
-{
-  FeedFrames<false>(filter, mainL, mainR, scL, scR, frames);
-}
-
-template <bool kCleanSidechain>
-void SidechainIdleRun::FeedFrames(SidechainFilter& filter, const double* mainL, const double* mainR,
-                                  const double* scL, const double* scR, int frames)
-{
+  alignas(32) static constexpr double kSilence[kChunk] = {};
   const auto copy = [](double* to, const double* from, int n) {
-    if (from)
-      std::memcpy(to, from, sizeof(double) * static_cast<size_t>(n));
-    else
-      std::fill(to, to + n, 0.0);
+    std::memcpy(to, from, sizeof(double) * static_cast<size_t>(n));
   };
   const auto clean = [](double* to, const double* from, int n) {
     if (!from)
@@ -69,6 +54,18 @@ void SidechainIdleRun::FeedFrames(SidechainFilter& filter, const double* mainL, 
   };
   for (int done = 0; done < frames;)
   {
+    if (mGridPosition == 0 && frames - done >= kChunk)
+    {
+      // A whole chunk where it lies: the same sums as from the pending copy. A side-chain sample
+      // that is not finite makes a state so, and the chunk goes the usual way, cleaned.
+      const ChunkFrames chunk = {mainL + done, mainR + done, scL ? scL + done : kSilence,
+                                 scR ? scR + done : kSilence};
+      if (StepChunk(filter, chunk, scL || scR ? SidechainFilter::kNumChannels : 2))
+      {
+        done += kChunk;
+        continue;
+      }
+    }
     const int len = std::min(frames - done, kChunk - mGridPosition);
     copy(mPending[0] + mCount, mainL + done, len);
     copy(mPending[1] + mCount, mainR + done, len);
@@ -76,16 +73,8 @@ void SidechainIdleRun::FeedFrames(SidechainFilter& filter, const double* mainL, 
       EndSidechainSilence();
     if (!mSidechainSilent)
     {
-      if constexpr (kCleanSidechain)
-      {
-        clean(mPending[2] + mCount, scL ? scL + done : nullptr, len);
-        clean(mPending[3] + mCount, scR ? scR + done : nullptr, len);
-      }
-      else
-      {
-        copy(mPending[2] + mCount, scL ? scL + done : nullptr, len);
-        copy(mPending[3] + mCount, scR ? scR + done : nullptr, len);
-      }
+      clean(mPending[2] + mCount, scL ? scL + done : nullptr, len);
+      clean(mPending[3] + mCount, scR ? scR + done : nullptr, len);
     }
     mCount += len;
     mGridPosition += len;
@@ -113,7 +102,9 @@ void SidechainIdleRun::Skip(int frames)
 
 void SidechainIdleRun::CompleteChunk(SidechainFilter& filter)
 {
-  if (!(mIntact && mCount == kChunk && StepChunk(filter)))
+  const ChunkFrames pending = {mPending[0], mPending[1], mPending[2], mPending[3]};
+  if (!(mIntact && mCount == kChunk &&
+        StepChunk(filter, pending, mSidechainSilent ? 2 : SidechainFilter::kNumChannels)))
     CatchUp(filter);
   mCount = 0;
   mGridPosition = 0;
@@ -160,7 +151,7 @@ void SidechainIdleRun::BuildTables(const SidechainFilter& filter)
   mTableCoeff = filter.mCoeff;
 }
 
-bool SidechainIdleRun::StepChunk(SidechainFilter& filter)
+bool SidechainIdleRun::StepChunk(SidechainFilter& filter, const ChunkFrames& frames, int channels)
 {
   if (filter.mEnabled || filter.mFade != 0.0)
     return false;
@@ -173,12 +164,11 @@ bool SidechainIdleRun::StepChunk(SidechainFilter& filter)
     BuildTables(filter);
 
   // Eight weighted sums (four channels, two states); a silent side-chain adds nothing.
-  const int channels = mSidechainSilent ? 2 : SidechainFilter::kNumChannels;
   ChunkSums sums;
   if (dsp::HasAvx2AndFma())
-    WeightedSumsFma(channels, sums);
+    WeightedSumsFma(frames, channels, sums);
   else
-    WeightedSumsSse2(channels, sums);
+    WeightedSumsSse2(frames, channels, sums);
   for (int c = channels; c < SidechainFilter::kNumChannels; ++c)
     sums[c][0] = sums[c][1] = 0.0;
 
@@ -202,7 +192,7 @@ bool SidechainIdleRun::StepChunk(SidechainFilter& filter)
   return true;
 }
 
-void SidechainIdleRun::WeightedSumsSse2(int channels, ChunkSums& sums) const
+void SidechainIdleRun::WeightedSumsSse2(const ChunkFrames& frames, int channels, ChunkSums& sums) const
 {
   // Lanes 0 and 1 in `low`, 2 and 3 in `high`, as the AVX2 build holds them in one register.
   __m128d low[SidechainFilter::kNumChannels][2];
@@ -218,8 +208,8 @@ void SidechainIdleRun::WeightedSumsSse2(int channels, ChunkSums& sums) const
     const __m128d w2High = _mm_load_pd(mWeights[1] + j + 2);
     for (int c = 0; c < channels; ++c)
     {
-      const __m128d xLow = _mm_load_pd(mPending[c] + j);
-      const __m128d xHigh = _mm_load_pd(mPending[c] + j + 2);
+      const __m128d xLow = _mm_loadu_pd(frames[c] + j);
+      const __m128d xHigh = _mm_loadu_pd(frames[c] + j + 2);
       low[c][0] = _mm_add_pd(low[c][0], _mm_mul_pd(w1Low, xLow));
       high[c][0] = _mm_add_pd(high[c][0], _mm_mul_pd(w1High, xHigh));
       low[c][1] = _mm_add_pd(low[c][1], _mm_mul_pd(w2Low, xLow));
@@ -231,7 +221,8 @@ void SidechainIdleRun::WeightedSumsSse2(int channels, ChunkSums& sums) const
       sums[c][s] = FourLaneSum(low[c][s], high[c][s]);
 }
 
-[[gnu::target("avx2,fma")]] void SidechainIdleRun::WeightedSumsFma(int channels, ChunkSums& sums) const
+[[gnu::target("avx2,fma")]] void SidechainIdleRun::WeightedSumsFma(const ChunkFrames& frames, int channels,
+                                                                  ChunkSums& sums) const
 {
   const auto run = [&](auto channelCount) __attribute__((target("avx2,fma"), always_inline)) {
     constexpr int kChannels = decltype(channelCount)::value;
@@ -243,7 +234,7 @@ void SidechainIdleRun::WeightedSumsSse2(int channels, ChunkSums& sums) const
       const __m256d w2 = _mm256_load_pd(mWeights[1] + j);
       for (int c = 0; c < kChannels; ++c)
       {
-        const __m256d x = _mm256_load_pd(mPending[c] + j);
+        const __m256d x = _mm256_loadu_pd(frames[c] + j);
         acc[c][0] = _mm256_fmadd_pd(w1, x, acc[c][0]);
         acc[c][1] = _mm256_fmadd_pd(w2, x, acc[c][1]);
       }

@@ -40,12 +40,10 @@ public:
   }
 
   // Feed for a run of frames; side-chain pointers may be null (silence), and side-chain samples
-  // that are not finite count as 0, as the block processing hands them to the filter.
+  // that are not finite count as 0, as the block processing hands them to the filter. A whole grid
+  // chunk within the run is summed where it lies, without a copy.
   void FeedRange(SidechainFilter& filter, const double* mainL, const double* mainR, const double* scL,
                  const double* scR, int frames);
-  // The same for side-chain samples already known finite: they are copied as they are.
-  void FeedFiniteRange(SidechainFilter& filter, const double* mainL, const double* mainR, const double* scL,
-                       const double* scR, int frames);
 
   // Brings the filter's states up to the last frame fed, frame by frame (the cutoff and switch
   // must still be those of the pending frames).
@@ -56,25 +54,24 @@ public:
 
   bool HasPending() const { return mCount > 0; }
 
-  // The weighted sums of a complete chunk for the first `channels` channels: sums[c][s] is
-  // channel c's share of state s. Two builds: AVX2 with FMA where the processor has them, each
+  // The weighted sums of a complete chunk of frames (kChunk values per channel, anywhere in
+  // memory) for the first `channels` channels: sums[c][s] is channel c's share of state s, with the
+  // tables of the last chunk stepped. Two builds: AVX2 with FMA where the processor has them, each
   // product fused into its sum as the characters' FMA builds do, else SSE2; the same four lanes
   // (frame j in lane j mod 4) and final order, so they agree within rounding.
+  using ChunkFrames = const double* [SidechainFilter::kNumChannels];
   using ChunkSums = double[SidechainFilter::kNumChannels][2];
-  void WeightedSumsSse2(int channels, ChunkSums& sums) const;
-  void WeightedSumsFma(int channels, ChunkSums& sums) const;
+  void WeightedSumsSse2(const ChunkFrames& frames, int channels, ChunkSums& sums) const;
+  void WeightedSumsFma(const ChunkFrames& frames, int channels, ChunkSums& sums) const;
 
 private:
-  template <bool kCleanSidechain>
-  void FeedFrames(SidechainFilter& filter, const double* mainL, const double* mainR, const double* scL,
-                  const double* scR, int frames);
   void CompleteChunk(SidechainFilter& filter);
   // The pending side-chain frames so far were silence and not stored: store them as zeros.
   void EndSidechainSilence();
-  // The one-step path over a full chunk; false (states untouched) where only the frame-by-frame
-  // path is right: cutoff gliding, a sample not finite, or a state so small that the per-frame
-  // flush must decide.
-  bool StepChunk(SidechainFilter& filter);
+  // The one-step path over a full chunk of frames (`channels` of them; the side-chain's silent
+  // with 2); false (states untouched) where only the frame-by-frame path is right: cutoff
+  // gliding, a sample not finite, or a state so small that the per-frame flush must decide.
+  bool StepChunk(SidechainFilter& filter, const ChunkFrames& frames, int channels);
   void BuildTables(const SidechainFilter& filter);
 
   int mGridPosition = 0; // frames of the current grid chunk so far

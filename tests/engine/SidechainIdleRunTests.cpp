@@ -133,7 +133,8 @@ TEST(SidechainIdleRun, StatesDoNotDependOnHowTheFramesWereSplit)
 TEST(SidechainIdleRun, ChunksTheOneStepPathCannotTakeRunFrameByFrame)
 {
   // Gliding, a bad sample, states about to flush, and a chunk broken by frames the filter
-  // processed itself: the result is the frame-by-frame one to the last bit. One chunk each.
+  // processed itself: the result is the frame-by-frame one to the last bit. One chunk each, fed
+  // in pieces and whole (summed where it lies).
   const size_t frames = SidechainIdleRun::kChunk;
   Inputs in(frames);
   struct Case
@@ -154,16 +155,17 @@ TEST(SidechainIdleRun, ChunksTheOneStepPathCannotTakeRunFrameByFrame)
      }},
   };
   for (const Case& c : cases)
-  {
-    Inputs local = in;
-    auto rig = std::make_unique<Rig>();
-    rig->filter = IdleAt(80.0);
-    c.prepare(rig->filter, local);
-    const SidechainFilter slow = FrameByFrame(rig->filter, local, 0, frames);
-    FeedInRuns(*rig, local, 0, frames, 100);
-    rig->run.CatchUp(rig->filter);
-    ExpectSameStates(rig->filter, slow, c.what);
-  }
+    for (const int runLength : {100, static_cast<int>(frames)})
+    {
+      Inputs local = in;
+      auto rig = std::make_unique<Rig>();
+      rig->filter = IdleAt(80.0);
+      c.prepare(rig->filter, local);
+      const SidechainFilter slow = FrameByFrame(rig->filter, local, 0, frames);
+      FeedInRuns(*rig, local, 0, frames, runLength);
+      rig->run.CatchUp(rig->filter);
+      ExpectSameStates(rig->filter, slow, c.what);
+    }
 
   auto rig = std::make_unique<Rig>();
   rig->filter = IdleAt(80.0);
@@ -260,12 +262,13 @@ TEST(SidechainIdleRun, BothBuildsOfTheChunkSumsAgree)
     auto rig = std::make_unique<Rig>();
     rig->filter = IdleAt(hz);
     FeedInRuns(*rig, in, 0, SidechainIdleRun::kChunk, 100);
+    const SidechainIdleRun::ChunkFrames frames = {in.At(0, 0), in.At(1, 0), in.At(2, 0), in.At(3, 0)};
     for (const int channels : {2, 4})
     {
       SidechainIdleRun::ChunkSums fused;
       SidechainIdleRun::ChunkSums plain;
-      rig->run.WeightedSumsFma(channels, fused);
-      rig->run.WeightedSumsSse2(channels, plain);
+      rig->run.WeightedSumsFma(frames, channels, fused);
+      rig->run.WeightedSumsSse2(frames, channels, plain);
       for (int c = 0; c < channels; ++c)
         for (int s = 0; s < 2; ++s)
         {
