@@ -178,19 +178,29 @@ template <bool kFma, bool kFromInput>
   double bypass[kMax];
   double delta[kMax];
 
-  // Input gains and the detector's envelope.
+  // Input gains and the detector's envelope. The states live in locals through the passes: the
+  // stores into the run's and the frames' arrays could otherwise alias them, and every frame would
+  // wait on a store and a load of each.
+  double inputGain = mInputGain;
+  double outputGainState = mOutputGain;
+  double envelopeState = mEnvelope;
+  const double inputGainTarget = mInputGainTarget;
+  const double outputGainTarget = mOutputGainTarget;
+  const double gainSmoothCoeff = mGainSmoothCoeff;
+  const double attackCoeff = mDetectorAttackCoeff;
+  const double releaseCoeffDetector = mDetectorReleaseCoeff;
   for (int i = 0; i < n; ++i)
   {
     const int k = start + i;
     SaturationFrame& f = frames[i];
     f.inL = UsableSample(run.inL[k]);
     f.inR = UsableSample(run.inR[k]);
-    mInputGain = dsp::SmoothState(mInputGain, mInputGainTarget, mGainSmoothCoeff);
-    mOutputGain = dsp::SmoothState(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
-    run.inputGains[k] = mInputGain;
-    outputGain[i] = mOutputGain;
-    f.xL = mInputGain * f.inL;
-    f.xR = mInputGain * f.inR;
+    inputGain = dsp::SmoothState(inputGain, inputGainTarget, gainSmoothCoeff);
+    outputGainState = dsp::SmoothState(outputGainState, outputGainTarget, gainSmoothCoeff);
+    run.inputGains[k] = inputGain;
+    outputGain[i] = outputGainState;
+    f.xL = inputGain * f.inL;
+    f.xR = inputGain * f.inR;
     double level;
     if constexpr (kFromInput)
       level = run.stereo ? std::max(std::fabs(f.xL), std::fabs(f.xR)) : std::fabs(f.xL);
@@ -200,15 +210,18 @@ template <bool kFma, bool kFromInput>
       double detR = UsableSample(run.detR[k]);
       if (run.follows)
       {
-        detL *= mInputGain;
-        detR *= mInputGain;
+        detL *= inputGain;
+        detR *= inputGain;
       }
       level = run.linked ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);
     }
-    mEnvelope = dsp::SmoothState(mEnvelope, level,
-                                 level > mEnvelope ? mDetectorAttackCoeff : mDetectorReleaseCoeff);
-    envelope[i] = mEnvelope;
+    envelopeState = dsp::SmoothState(envelopeState, level,
+                                     level > envelopeState ? attackCoeff : releaseCoeffDetector);
+    envelope[i] = envelopeState;
   }
+  mInputGain = inputGain;
+  mOutputGain = outputGainState;
+  mEnvelope = envelopeState;
 
   // The curve of every frame. The passes below run whole groups of four; the last group's spare
   // lanes hold harmless values.
@@ -247,17 +260,23 @@ template <bool kFma, bool kFromInput>
   const double mixTarget = dsp::ClampSetting(mParams.mix, 0.0, 1.0);
   const double bypassTarget = mParams.bypass ? 1.0 : 0.0;
   const double deltaTarget = mParams.delta ? 1.0 : 0.0;
+  double fast = mFastGrDb;
+  double slow = mSlowGrDb;
+  const double followerAttack = mFollowerAttackCoeff;
+  const double fastRelease = mFastReleaseCoeff;
   for (int i = 0; i < n; ++i)
   {
-    const int k = start + i;
     const double t = target[i];
-    mFastGrDb =
-      dsp::SmoothState(mFastGrDb, t, t > mFastGrDb ? mFollowerAttackCoeff : mFastReleaseCoeff);
-    mSlowGrDb = dsp::SmoothState(mSlowGrDb, t, t > mSlowGrDb ? mFollowerAttackCoeff : releaseCoeff[i]);
+    fast = dsp::SmoothState(fast, t, t > fast ? followerAttack : fastRelease);
+    slow = dsp::SmoothState(slow, t, t > slow ? followerAttack : releaseCoeff[i]);
     const double slowShare = 0.18 + 0.26 * programme[i];
-    mGainReductionDb = reduction[i] = (1.0 - slowShare) * mFastGrDb + slowShare * mSlowGrDb;
-    run.reductions[k] = mGainReductionDb;
+    reduction[i] = (1.0 - slowShare) * fast + slowShare * slow;
   }
+  mFastGrDb = fast;
+  mSlowGrDb = slow;
+  mGainReductionDb = reduction[n - 1];
+  for (int i = 0; i < n; ++i)
+    run.reductions[start + i] = reduction[i];
   // Settled switches and makeup stay where they are (a smoother at its target returns it), so
   // their frames need no pass of their own.
   const bool switchesSettled = mMakeupDb == mMakeupDbTarget && mMakeupDb == mMakeupDbCached &&
