@@ -2,7 +2,6 @@
 
 #include "engine/SaturationKernels.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -41,11 +40,14 @@ void SaturationStage::Clear()
   mSmoothState = 0.0;
 }
 
+// Fixed-length loops rather than std::copy, which would call memmove for a few dozen values.
 void SaturationStage::Slide()
 {
-  std::copy(mInputs + mFill, mInputs + mFill + kInputKeep, mInputs);
-  double* const groups = &mResiduals[0][0];
-  std::copy(groups + 4 * mFill, groups + 4 * (mFill + kResidualKeep), groups);
+  for (int i = 0; i < kInputKeep; ++i)
+    mInputs[i] = mInputs[mFill + i];
+  for (int g = 0; g < kResidualKeep; ++g)
+    for (int l = 0; l < 4; ++l)
+      mResiduals[g][l] = mResiduals[mFill + g][l];
   mFill = 0;
 }
 
