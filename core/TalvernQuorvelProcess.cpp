@@ -193,38 +193,50 @@ const bool kMeterAvx = [] {
   return __builtin_cpu_supports("avx") != 0;
 }();
 
-// A side-chain channel as the filter and the detector take it: a sample that is not finite becomes
-// 0. Usually every sample is finite and the host's buffer serves as it is; x - x, 0 for a finite x
-// and NaN otherwise, tells in one pass. With a peak wanted, that pass also takes the largest
-// magnitude (exact in any order, and the samples are finite by then).
-template <bool kPeak>
-int ScanSidePairs(const double* x, int len, __m128d& bad, double& peak)
+// Side-chain channels as the filter and the detector take them: a sample that is not finite
+// becomes 0. Usually every sample is finite and the host's buffers serve as they are; one pass
+// tells through the sum of all the samples, which stays finite only if every sample is (a sum that
+// overflows merely sends finite samples the careful way). With peaks wanted, that pass also takes
+// each channel's largest magnitude (exact in any order, and the samples are finite by then). Both
+// scans return how many frames they took; the sum's lanes are added up by the caller.
+template <bool kPeak, int kChannels>
+int ScanSidePairs(const double* const (&x)[kChannels], int len, __m128d& sum, double (&peak)[kChannels])
 {
   const __m128d signMask = _mm_set1_pd(-0.0);
-  __m128d badLanes = _mm_setzero_pd(), peakLanes = _mm_setzero_pd();
+  __m128d sumLanes = _mm_setzero_pd(), peakLanes[kChannels];
+  for (__m128d& lanes : peakLanes)
+    lanes = _mm_setzero_pd();
   int i = 0;
   for (; i + 2 <= len; i += 2)
-  {
-    const __m128d v = _mm_loadu_pd(x + i);
-    badLanes = _mm_or_pd(badLanes, _mm_sub_pd(v, v));
-    if constexpr (kPeak)
-      peakLanes = _mm_max_pd(_mm_andnot_pd(signMask, v), peakLanes);
-  }
-  bad = badLanes;
-  peak = _mm_cvtsd_f64(_mm_max_sd(peakLanes, _mm_unpackhi_pd(peakLanes, peakLanes)));
+    for (int c = 0; c < kChannels; ++c)
+    {
+      const __m128d v = _mm_loadu_pd(x[c] + i);
+      sumLanes = _mm_add_pd(sumLanes, v);
+      if constexpr (kPeak)
+        peakLanes[c] = _mm_max_pd(_mm_andnot_pd(signMask, v), peakLanes[c]);
+    }
+  sum = sumLanes;
+  for (int c = 0; c < kChannels; ++c)
+    peak[c] = _mm_cvtsd_f64(_mm_max_sd(peakLanes[c], _mm_unpackhi_pd(peakLanes[c], peakLanes[c])));
   return i;
 }
 
-template <bool kPeak>
-[[gnu::target("avx")]] int ScanSideQuads(const double* x, int len, __m128d& bad, double& peak)
+template <bool kPeak, int kChannels>
+[[gnu::target("avx")]] int ScanSideQuads(const double* const (&x)[kChannels], int len, __m128d& sum,
+                                         double (&peak)[kChannels])
 {
   const __m256d signMask = _mm256_set1_pd(-0.0);
-  __m256d badLanes = _mm256_setzero_pd(), peakLanes = _mm256_setzero_pd();
+  __m256d sumLanes = _mm256_setzero_pd(), peakLanes[kChannels];
+  for (__m256d& lanes : peakLanes)
+    lanes = _mm256_setzero_pd();
   const auto quad = [&](int at) __attribute__((target("avx"), always_inline)) {
-    const __m256d v = _mm256_loadu_pd(x + at);
-    badLanes = _mm256_or_pd(badLanes, _mm256_sub_pd(v, v));
-    if constexpr (kPeak)
-      peakLanes = _mm256_max_pd(_mm256_andnot_pd(signMask, v), peakLanes);
+    for (int c = 0; c < kChannels; ++c)
+    {
+      const __m256d v = _mm256_loadu_pd(x[c] + at);
+      sumLanes = _mm256_add_pd(sumLanes, v);
+      if constexpr (kPeak)
+        peakLanes[c] = _mm256_max_pd(_mm256_andnot_pd(signMask, v), peakLanes[c]);
+    }
   };
   int i = 0;
   for (; i + 8 <= len; i += 8)
@@ -234,26 +246,41 @@ template <bool kPeak>
   }
   for (; i + 4 <= len; i += 4)
     quad(i);
-  bad = _mm_or_pd(_mm256_extractf128_pd(badLanes, 1), _mm256_castpd256_pd128(badLanes));
-  peak = LanesMax(peakLanes);
+  sum = _mm_add_pd(_mm256_extractf128_pd(sumLanes, 1), _mm256_castpd256_pd128(sumLanes));
+  for (int c = 0; c < kChannels; ++c)
+    peak[c] = LanesMax(peakLanes[c]);
   return i;
+}
+
+// True when every sample of the channels was finite; peaks as the scans above.
+template <bool kPeak, int kChannels>
+bool ScanSides(const double* const (&x)[kChannels], int len, double (&peak)[kChannels])
+{
+  __m128d lanes;
+  int i = kMeterAvx ? ScanSideQuads<kPeak, kChannels>(x, len, lanes, peak)
+                    : ScanSidePairs<kPeak, kChannels>(x, len, lanes, peak);
+  double sum = _mm_cvtsd_f64(_mm_add_sd(lanes, _mm_unpackhi_pd(lanes, lanes)));
+  for (; i < len; ++i)
+    for (int c = 0; c < kChannels; ++c)
+    {
+      sum += x[c][i];
+      peak[c] = std::max(peak[c], std::fabs(x[c][i]));
+    }
+  return sum - sum == 0.0;
 }
 
 template <bool kPeak>
 const double* CleanSide(const double* x, int len, double* scratch, double& peak)
 {
-  __m128d bad;
-  int i = kMeterAvx ? ScanSideQuads<kPeak>(x, len, bad, peak) : ScanSidePairs<kPeak>(x, len, bad, peak);
-  bool finite = _mm_movemask_pd(_mm_cmpeq_pd(bad, _mm_setzero_pd())) == 3;
-  for (; i < len; ++i)
+  const double* const channel[1] = {x};
+  double peaks[1];
+  if (ScanSides<kPeak, 1>(channel, len, peaks))
   {
-    finite = finite && x[i] - x[i] == 0.0;
-    peak = std::max(peak, std::fabs(x[i]));
-  }
-  if (finite)
+    peak = peaks[0];
     return x;
+  }
   peak = 0.0;
-  for (i = 0; i < len; ++i)
+  for (int i = 0; i < len; ++i)
   {
     scratch[i] = FiniteOrZero(x[i]);
     peak = std::max(peak, std::fabs(scratch[i]));
@@ -280,6 +307,20 @@ template <bool kPeaks>
 CleanSidechain CleanSides(const BlockRoute& r, int start, int len, double (&scratch)[2][kPlainChunk])
 {
   CleanSidechain side;
+  if (r.scL && r.scR && r.scL != r.scR)
+  {
+    // Two channels in one pass, as long as all their samples are finite.
+    const double* const both[2] = {r.scL + start, r.scR + start};
+    double peaks[2];
+    if (ScanSides<kPeaks, 2>(both, len, peaks))
+    {
+      side.left = both[0];
+      side.right = both[1];
+      side.peakLeft = peaks[0];
+      side.peakRight = peaks[1];
+      return side;
+    }
+  }
   if (r.scL)
     side.left = CleanSide<kPeaks>(r.scL + start, len, scratch[0], side.peakLeft);
   if (r.scR == r.scL)

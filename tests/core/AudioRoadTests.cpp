@@ -682,3 +682,25 @@ TEST(AudioRoad, ResetAtAnotherRatePreparesTheCharactersAgain)
   EXPECT_EQ(reused.ProcessInBlocks({tone, tone}, 512), expected);
   EXPECT_FALSE(p.mEngine.IsFading());
 }
+
+TEST(AudioRoad, HugeFiniteSidechainSamplesCountAsThemselves)
+{
+  // Finite samples so large that any sum of them overflows: the road must still take them as they
+  // are, which beyond every clamp is the same as any other sample beyond it.
+  const Buffer tone = AudioRoadHarness::Sine(0.3, 1000.0, kFs, 4800);
+  const auto run = [&](double spike) {
+    Buffer left = AudioRoadHarness::Sine(0.2, 200.0, kFs, 4800);
+    Buffer right = left;
+    for (size_t k = 7; k + 4 < left.size(); k += 611)
+      left[k] = right[k] = left[k + 4] = right[k + 4] = (k % 2 == 0 ? spike : -spike);
+    AudioRoadHarness h(kFs, {2, 2});
+    SetCompressing(h, kCompressorClean);
+    h.Set(kExternalSidechain, 1.0);
+    const auto out = h.ProcessInBlocks({tone, tone}, 512, {left, right});
+    return std::make_pair(out, DisplaySnapshot(h.Plug()));
+  };
+  const auto huge = run(std::numeric_limits<double>::max());
+  const auto large = run(2.0e6);
+  EXPECT_EQ(huge.first, large.first);
+  EXPECT_EQ(huge.second, large.second);
+}
