@@ -2,6 +2,7 @@
 
 #include "engine/CpuFeatures.h"
 #include "engine/DspMath.h"
+#include "engine/FastMath4.h"
 #include "engine/OutputMix.h"
 #include "engine/SaturatedRun.h"
 #include "engine/StaticCurveKernels.h"
@@ -124,6 +125,182 @@ template <bool kFma>
 
   frame = {inL, inR, mInputGain * inL, mInputGain * inR, g, mMakeup, mGainReductionDb,
            OutputMix::Make(mInputGain, g, mMix, mDelta, mBypass, mOutputGain)};
+}
+
+// The gain computer of a stretch of frames in passes: the serial followers each in a loop of its
+// own, the logarithms and exponentials four frames at a time. The states live in locals through
+// the passes, so that no frame waits on a store and a load of them behind the run's arrays. Each
+// frame's arithmetic is Chain's.
+template <bool kFma, bool kFromInput>
+[[gnu::always_inline]] inline void VcaModel::ChainStretch(const CharacterRun& run, int start,
+                                                          int n, SaturationFrame* frames)
+{
+  using dsp::UsableSample;
+  constexpr int kMax = kSaturatedRunStretch;
+  double level[kMax];
+  double target[kMax];
+  double releaseCoeff[kMax];
+  double reduction[kMax];
+  double outputGain[kMax];
+  double makeup[kMax];
+  double mix[kMax];
+  double delta[kMax];
+  double bypass[kMax];
+
+  // Input gains and the peak-hold detector.
+  double inputGain = mInputGain;
+  double outputGainState = mOutputGain;
+  double envelopeL = mEnvelopeL;
+  double envelopeR = mEnvelopeR;
+  const double inputGainTarget = mInputGainTarget;
+  const double outputGainTarget = mOutputGainTarget;
+  const double gainSmoothCoeff = mGainSmoothCoeff;
+  const double decay = mPeakDecayCoeff;
+  for (int i = 0; i < n; ++i)
+  {
+    const int k = start + i;
+    SaturationFrame& f = frames[i];
+    f.inL = UsableSample(run.inL[k]);
+    f.inR = UsableSample(run.inR[k]);
+    inputGain = dsp::SmoothState(inputGain, inputGainTarget, gainSmoothCoeff);
+    outputGainState = dsp::SmoothState(outputGainState, outputGainTarget, gainSmoothCoeff);
+    run.inputGains[k] = inputGain;
+    outputGain[i] = outputGainState;
+    f.xL = inputGain * f.inL;
+    f.xR = inputGain * f.inR;
+    double detL;
+    double detR;
+    bool link;
+    if constexpr (kFromInput)
+    {
+      detL = inputGain * f.inL;
+      detR = inputGain * f.inR;
+      link = run.stereo;
+    }
+    else
+    {
+      detL = UsableSample(run.detL[k]);
+      detR = UsableSample(run.detR[k]);
+      if (run.follows)
+      {
+        detL *= inputGain;
+        detR *= inputGain;
+      }
+      link = run.linked;
+    }
+    envelopeL = dsp::FlushBelow(std::max(envelopeL * decay, std::fabs(detL)), dsp::kStateFlush);
+    if (link)
+      envelopeR = dsp::FlushBelow(std::max(envelopeR * decay, std::fabs(detR)), dsp::kStateFlush);
+    else
+      envelopeR = envelopeL;
+    level[i] = std::max(envelopeL, envelopeR);
+  }
+  mInputGain = inputGain;
+  mOutputGain = outputGainState;
+  mEnvelopeL = envelopeL;
+  mEnvelopeR = envelopeR;
+
+  // The curve of every frame; the last group's spare lanes hold harmless values.
+  const int groups = (n + 3) / 4;
+  for (int i = n; i < 4 * groups; ++i)
+    level[i] = 1.0;
+  for (int i = 0; i < n; i += 4)
+  {
+    const dsp::Double4 l = dsp::Load4(level + i);
+    dsp::Store4(target + i, dsp::GainToDb4(l < 1e-12 ? 1e-12 : l)); // as std::max(l, 1e-12)
+  }
+  mLevelDb = target[n - 1];
+  for (int i = 0; i < n; ++i)
+    target[i] = curves::VcaGainReductionDb(target[i], mVcaParams);
+
+  // Programme memory, and the automatic release at each frame.
+  double programme = mProgramme;
+  const double riseCoeff = mProgrammeRiseCoeff;
+  const double fallCoeff = mProgrammeFallCoeff;
+  if (mVcaParams.autoRelease)
+  {
+    double releaseMs[kMax];
+    for (int i = 0; i < n; ++i)
+    {
+      const double memoryTarget = std::clamp(target[i] * 0.125, 0.0, 1.0);
+      programme =
+        dsp::SmoothState(programme, memoryTarget, memoryTarget > programme ? riseCoeff : fallCoeff);
+      releaseMs[i] = 100.0 + 1100.0 * programme;
+    }
+    mReleaseMs = releaseMs[n - 1];
+    for (int i = n; i < 4 * groups; ++i)
+      releaseMs[i] = 300.0;
+    for (int i = 0; i < n; i += 4)
+      dsp::Store4(releaseCoeff + i,
+                  dsp::Exp4(-1.0 / (dsp::Load4(releaseMs + i) * 0.001 * mSampleRate)));
+    // The coefficient depends on the release alone, so the cache may take the last pair.
+    mAutoReleaseMsCached = releaseMs[n - 1];
+    mAutoReleaseCoeffCached = releaseCoeff[n - 1];
+  }
+  else
+  {
+    for (int i = 0; i < n; ++i)
+    {
+      const double memoryTarget = std::clamp(target[i] * 0.125, 0.0, 1.0);
+      programme =
+        dsp::SmoothState(programme, memoryTarget, memoryTarget > programme ? riseCoeff : fallCoeff);
+      releaseCoeff[i] = mReleaseCoeff;
+    }
+    mReleaseMs = kReleaseMs[std::clamp(mVcaParams.release, 0, 3)];
+  }
+  mProgramme = programme;
+
+  // The gain reduction follower.
+  double gr = mGainReductionDb;
+  const double attackCoeff = mAttackCoeff;
+  for (int i = 0; i < n; ++i)
+  {
+    const double t = target[i];
+    gr = dsp::SmoothToward(gr, t, t > gr ? attackCoeff : releaseCoeff[i]);
+    if (gr < 1e-10)
+      gr = 0.0;
+    reduction[i] = gr;
+  }
+  mGainReductionDb = gr;
+  for (int i = 0; i < n; ++i)
+    run.reductions[start + i] = reduction[i];
+
+  // Settled switches and makeup stay where they are (a smoother at its target returns it), so
+  // their frames need no pass of their own.
+  const double mixTarget = dsp::ClampSetting(mParams.mix, 0.0, 1.0);
+  const double deltaTarget = mParams.delta ? 1.0 : 0.0;
+  const double bypassTarget = mParams.bypass ? 1.0 : 0.0;
+  const bool switchesSettled = mMakeup == mMakeupTarget && mMix == mixTarget &&
+                               mDelta == deltaTarget && mBypass == bypassTarget;
+  if (!switchesSettled)
+    for (int i = 0; i < n; ++i)
+    {
+      mMakeup = makeup[i] = dsp::SmoothState(mMakeup, mMakeupTarget, mGainSmoothCoeff);
+      mMix = mix[i] = dsp::SmoothState(mMix, mixTarget, mSwitchSmoothCoeff);
+      mDelta = delta[i] = dsp::SmoothState(mDelta, deltaTarget, mSwitchSmoothCoeff);
+      mBypass = bypass[i] = dsp::SmoothState(mBypass, bypassTarget, mSwitchSmoothCoeff);
+    }
+
+  // The gain of every frame and what the stage takes.
+  double gains[kMax];
+  for (int i = n; i < 4 * groups; ++i)
+    reduction[i] = 0.0;
+  for (int i = 0; i < n; i += 4)
+    dsp::Store4(gains + i, dsp::DbToGain4(-dsp::Load4(reduction + i)));
+  const auto hand = [&](int i, double makeupFactor, double m, double d, double b) {
+    SaturationFrame& f = frames[i];
+    const double g = reduction[i] != 0.0 ? gains[i] : 1.0;
+    f.gain = g;
+    f.makeup = makeupFactor;
+    f.gainReductionDb = reduction[i];
+    f.mix = OutputMix::Make(run.inputGains[start + i], g, m, d, b, outputGain[i]);
+  };
+  if (switchesSettled)
+    for (int i = 0; i < n; ++i)
+      hand(i, mMakeup, mMix, mDelta, mBypass);
+  else
+    for (int i = 0; i < n; ++i)
+      hand(i, makeup[i], mix[i], delta[i], bypass[i]);
 }
 
 template <bool kFma>

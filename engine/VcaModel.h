@@ -59,6 +59,9 @@ private:
   template <bool kFma>
   void Chain(double inL, double inR, double detL, double detR, bool linkDetector,
              bool detectorFollowsInputGain, SaturationFrame& frame);
+  // The gain computer of frames start .. start + n - 1 of a run, in passes.
+  template <bool kFma, bool kFromInput>
+  void ChainStretch(const CharacterRun& run, int start, int n, SaturationFrame* frames);
   const SaturationVoicing& Voicing() const { return kVoicingVca; }
   using SaturatingCharacter<VcaModel>::Step;
   // The body of ProcessSampleFromInput: the routing is known, so its branches fold away.

@@ -46,12 +46,13 @@ TEST(CompressorEngineBlock, SameBitsAsFrameByFrameForEveryCharacterAndRouting)
       {
         const int shown = (b >= 2 && b < 5) ? (model + 1) % 4 : (b >= 5 ? (model + 2) % 4 : model);
         // Gains, makeup and the switches move now and then, so that runs start with their
-        // smoothers moving and settle inside them.
+        // smoothers moving and settle inside them; VCA's release turns automatic now and then.
         settings.clean.inputGainDb = b == 3 ? 4.0 : 0.0;
         settings.clean.makeupDb = b % 2 == 1 ? 3.0 : 0.0;
         settings.clean.mix = b % 3 == 1 ? 0.6 : 1.0;
         settings.clean.bypass = b == 4;
         settings.clean.delta = b == 5;
+        settings.vca.autoRelease = b % 2 == 0; // the automatic release moves with every frame
         settings.Prepare(block, shown);
         settings.Prepare(frame, shown);
         const int n = sizes[b];
