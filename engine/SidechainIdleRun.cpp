@@ -172,23 +172,32 @@ bool SidechainIdleRun::StepChunk(SidechainFilter& filter, const ChunkFrames& fra
   for (int c = channels; c < SidechainFilter::kNumChannels; ++c)
     sums[c][0] = sums[c][1] = 0.0;
 
-  const double* p = mPower;
-  SidechainFilter::ChannelState next[SidechainFilter::kNumChannels];
+  // Per channel, with the states as the pair {s1, s2}:
+  //   s1' = a11 s1 + a12 s2 + sum1,  s2' = a22 s2 + a21 s1 + sum2
+  // (the two products of a sum may be added in either order; the bits are the same).
+  const __m128d direct = _mm_set_pd(mPower[3], mPower[0]);
+  const __m128d crossed = _mm_set_pd(mPower[2], mPower[1]);
+  const __m128d signMask = _mm_set1_pd(-0.0);
+  const __m128d largest = _mm_set1_pd(std::numeric_limits<double>::max());
+  const __m128d nearFlush = _mm_set1_pd(kNearFlush);
+  __m128d next[SidechainFilter::kNumChannels];
+  __m128d bad = _mm_setzero_pd();
   for (int c = 0; c < SidechainFilter::kNumChannels; ++c)
   {
-    const SidechainFilter::ChannelState& s = filter.mChannels[c];
-    next[c].s1 = p[0] * s.s1 + p[1] * s.s2 + sums[c][0];
-    next[c].s2 = p[2] * s.s1 + p[3] * s.s2 + sums[c][1];
+    const __m128d s = _mm_loadu_pd(&filter.mChannels[c].s1);
+    const __m128d swapped = _mm_shuffle_pd(s, s, 1);
+    const __m128d v = _mm_add_pd(_mm_add_pd(_mm_mul_pd(direct, s), _mm_mul_pd(crossed, swapped)),
+                                 _mm_loadu_pd(sums[c]));
     // A sample that was not finite (or overflowed) shows here as a state that is not finite.
-    for (const double v : {next[c].s1, next[c].s2})
-    {
-      const double m = std::fabs(v);
-      if (!(m <= std::numeric_limits<double>::max()) || (m < kNearFlush && v != 0.0))
-        return false;
-    }
+    const __m128d m = _mm_andnot_pd(signMask, v);
+    bad = _mm_or_pd(bad, _mm_cmpnle_pd(m, largest));
+    bad = _mm_or_pd(bad, _mm_and_pd(_mm_cmplt_pd(m, nearFlush), _mm_cmpneq_pd(v, _mm_setzero_pd())));
+    next[c] = v;
   }
+  if (_mm_movemask_pd(bad) != 0)
+    return false;
   for (int c = 0; c < SidechainFilter::kNumChannels; ++c)
-    filter.mChannels[c] = next[c];
+    _mm_storeu_pd(&filter.mChannels[c].s1, next[c]);
   return true;
 }
 
