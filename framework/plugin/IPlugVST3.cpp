@@ -99,6 +99,8 @@ IPlugVST3::IPlugVST3(const InstanceInfo& info, const IPlugConfig& config)
   }
   mInputPointers.assign(static_cast<size_t>(NInChannels()), nullptr);
   mOutputPointers.assign(static_cast<size_t>(NOutChannels()), nullptr);
+  mHostInputs.assign(static_cast<size_t>(NInChannels()), nullptr);
+  mHostOutputs.assign(static_cast<size_t>(NOutChannels()), nullptr);
   AllocateProcessBuffers(kDefaultBufferFrames);
 }
 
@@ -481,18 +483,27 @@ void IPlugVST3::ApplyParameterChanges(IParameterChanges* changes)
 void IPlugVST3::UpdateConnections(const ProcessData& data)
 {
   const bool wide = data.symbolicSampleSize == kSample64;
-  auto present = [&](const AudioBusBuffers* buses, int32 numBuses, int bus, int channel) {
-    return wide ? HostChannel<double>(buses, numBuses, bus, channel) != nullptr
-                : HostChannel<float>(buses, numBuses, bus, channel) != nullptr;
+  const auto host = [&](const AudioBusBuffers* buses, int32 numBuses, int bus, int channel) -> void* {
+    return wide ? static_cast<void*>(HostChannel<double>(buses, numBuses, bus, channel))
+                : static_cast<void*>(HostChannel<float>(buses, numBuses, bus, channel));
   };
-  for (int c = 0; c < MaxMainInputs(); ++c)
-    SetInChannelConnected(c, c < mMainInputChannels && present(data.inputs, data.numInputs, 0, c));
-  for (int c = 0; c < MaxSidechainInputs(); ++c)
-    SetInChannelConnected(MaxMainInputs() + c, mSidechainBusActive && c < mSidechainChannels &&
-                                                  present(data.inputs, data.numInputs, 1, c));
+  const int mainIn = MaxMainInputs();
+  for (int c = 0; c < NInChannels(); ++c)
+  {
+    void* const buffer = c < mainIn ? (c < mMainInputChannels ? host(data.inputs, data.numInputs, 0, c) : nullptr)
+                                    : (mSidechainBusActive && c - mainIn < mSidechainChannels
+                                         ? host(data.inputs, data.numInputs, 1, c - mainIn)
+                                         : nullptr);
+    mHostInputs[static_cast<size_t>(c)] = buffer;
+    SetInChannelConnected(c, buffer != nullptr);
+  }
   for (int c = 0; c < NOutChannels(); ++c)
-    SetOutChannelConnected(c, data.numSamples > 0 && c < mOutputChannels &&
-                                present(data.outputs, data.numOutputs, 0, c));
+  {
+    void* const buffer =
+      data.numSamples > 0 && c < mOutputChannels ? host(data.outputs, data.numOutputs, 0, c) : nullptr;
+    mHostOutputs[static_cast<size_t>(c)] = buffer;
+    SetOutChannelConnected(c, buffer != nullptr);
+  }
 }
 
 template <typename Sample>
@@ -501,15 +512,9 @@ void IPlugVST3::ProcessAudio(ProcessData& data, int nFrames)
   const int nIn = NInChannels();
   const int nOut = NOutChannels();
   const int mainIn = MaxMainInputs();
-  auto inputChannel = [&](int c) -> Sample* {
-    if (!IsInChannelConnected(c))
-      return nullptr;
-    return c < mainIn ? HostChannel<Sample>(data.inputs, data.numInputs, 0, c)
-                      : HostChannel<Sample>(data.inputs, data.numInputs, 1, c - mainIn);
-  };
-  auto outputChannel = [&](int c) -> Sample* {
-    return IsOutChannelConnected(c) ? HostChannel<Sample>(data.outputs, data.numOutputs, 0, c) : nullptr;
-  };
+  // The buffers UpdateConnections found for this block: null for a channel not connected.
+  const auto inputChannel = [&](int c) { return static_cast<Sample*>(mHostInputs[static_cast<size_t>(c)]); };
+  const auto outputChannel = [&](int c) { return static_cast<Sample*>(mHostOutputs[static_cast<size_t>(c)]); };
 
   if (GetBypassed())
   {
@@ -581,7 +586,7 @@ void IPlugVST3::ProcessAudio(ProcessData& data, int nFrames)
     data.outputs[0].silenceFlags = 0;
     for (int c = 0; c < data.outputs[0].numChannels; ++c)
     {
-      if (IsOutChannelConnected(c))
+      if (c < nOut && outputChannel(c))
         continue;
       if (Sample* out = HostChannel<Sample>(data.outputs, data.numOutputs, 0, c))
         std::memset(out, 0, sizeof(Sample) * static_cast<size_t>(nFrames));

@@ -185,6 +185,10 @@ private:
   std::vector<double> mSilence;
   std::vector<double*> mInputPointers;
   std::vector<double*> mOutputPointers;
+  /** The host's buffer of every channel for the current block, in its sample type, or null where
+   *  the channel is not connected (UpdateConnections). */
+  std::vector<void*> mHostInputs;
+  std::vector<void*> mHostOutputs;
 };
 
 } // namespace iplug
