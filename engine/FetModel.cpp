@@ -43,7 +43,7 @@ void FetModel::Prepare(double sampleRate)
     stage.Prepare(sampleRate, 6500.0);
   mReleaseSecondsCached = -1.0;
   // Settings handed over at another rate keep their attack time, not their old step.
-  UpdateAttackStep();
+  DeriveFromSettings();
   Reset();
 }
 
@@ -58,17 +58,25 @@ void FetModel::SetParameters(const CleanParams& p, const FetParams& fet)
   mDriveTarget = dsp::DbToGain(dsp::ClampSetting(fet.driveDb, -24.0, 24.0));
   mMakeupDbTarget = dsp::ClampSetting(p.makeupDb, -12.0, 24.0);
 
-  UpdateAttackStep();
+  DeriveFromSettings();
 }
 
-// The attack step depends on the block's settings and the rate alone.
-void FetModel::UpdateAttackStep()
+// The attack step, the release limits and the switch targets depend on the block's settings and
+// the rate alone.
+void FetModel::DeriveFromSettings()
 {
   const double loopRatio = kLoopRatio[mFetParams.ratio];
   const double attackSeconds =
     mFetParams.slowAttack ? 0.01 : dsp::ClampSetting(mFetParams.attackUs, 20.0, 800.0) * 1e-6;
   mAttackStep = std::min((1.0 - std::exp(-1.0 / (attackSeconds * mSampleRate))) / loopRatio,
                          0.95 / loopRatio);
+  // What the per-sample release and switches take from the settings, worked out once a block.
+  mReleaseStepLimit = 0.95 / loopRatio;
+  mReleaseBaseSeconds = dsp::ClampSetting(mFetParams.releaseMs, 50.0, 1100.0) * 0.001;
+  mReleaseStretch = mFetParams.ratio == kRatioAll ? 2.8 : 1.2;
+  mMixTarget = dsp::ClampSetting(mParams.mix, 0.0, 1.0);
+  mBypassTarget = mParams.bypass ? 1.0 : 0.0;
+  mDeltaTarget = mParams.delta ? 1.0 : 0.0;
 }
 
 void FetModel::Reset()
@@ -129,9 +137,7 @@ template <bool kFma>
     dsp::SmoothState(mProgramme, memoryTarget,
                      memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
 
-  const double stretch = ratio == kRatioAll ? 2.8 : 1.2;
-  const double releaseSeconds =
-    dsp::ClampSetting(mFetParams.releaseMs, 50.0, 1100.0) * 0.001 * (1.0 + stretch * mProgramme);
+  const double releaseSeconds = mReleaseBaseSeconds * (1.0 + mReleaseStretch * mProgramme);
   mReleaseMs = releaseSeconds * 1000.0;
 
   double step;
@@ -142,8 +148,8 @@ template <bool kFma>
     if (releaseSeconds != mReleaseSecondsCached)
     {
       mReleaseSecondsCached = releaseSeconds;
-      mReleaseStepCached = std::min(OneMinusExpOfMinus(1.0 / (releaseSeconds * mSampleRate)),
-                                    0.95 / kLoopRatio[ratio]);
+      mReleaseStepCached =
+        std::min(OneMinusExpOfMinus(1.0 / (releaseSeconds * mSampleRate)), mReleaseStepLimit);
     }
     step = mReleaseStepCached;
   }
@@ -161,9 +167,9 @@ template <bool kFma>
   mEnvelopeDb = envelopeDb;
 
   mMakeupDb = dsp::SmoothState(mMakeupDb, mMakeupDbTarget, mGainSmoothCoeff);
-  mMix = dsp::SmoothState(mMix, dsp::ClampSetting(mParams.mix, 0.0, 1.0), mSwitchSmoothCoeff);
-  mBypass = dsp::SmoothState(mBypass, mParams.bypass ? 1.0 : 0.0, mSwitchSmoothCoeff);
-  mDelta = dsp::SmoothState(mDelta, mParams.delta ? 1.0 : 0.0, mSwitchSmoothCoeff);
+  mMix = dsp::SmoothState(mMix, mMixTarget, mSwitchSmoothCoeff);
+  mBypass = dsp::SmoothState(mBypass, mBypassTarget, mSwitchSmoothCoeff);
+  mDelta = dsp::SmoothState(mDelta, mDeltaTarget, mSwitchSmoothCoeff);
 
   if (mMakeupDb != mMakeupDbCached)
   {

@@ -67,12 +67,18 @@ private:
     return mFetParams.ratio == kRatioAll ? kVoicingFetAll : kVoicingFet;
   }
 
-  void UpdateAttackStep();
+  void DeriveFromSettings();
 
 
   // Per-block step limits: the attack step does not change within a block; the release step
   // is cached on its time, which holds still once the programme memory has settled.
   double mAttackStep = 0.0;
+  double mReleaseStepLimit = 0.95 / 12.0;
+  double mReleaseBaseSeconds = 0.25;
+  double mReleaseStretch = 1.2;
+  double mMixTarget = 1.0;
+  double mBypassTarget = 0.0;
+  double mDeltaTarget = 0.0;
   // 10^(-mGainReductionDb / 20), kept with the reduction it belongs to.
   double mGain = 1.0;
   // The held peak in decibels (-infinity when it is 0) and the drive's decibels, cached on the
