@@ -3,7 +3,9 @@
 #include "TalvernQuorvel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 
@@ -648,15 +650,19 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
   if (mBlockParams[0] == nullptr)
     for (int i = 0; i < kNumParams; ++i)
       mBlockParams[i] = GetParam(i);
+  // The characters take their settings from these values alone, so the same values, to the last
+  // bit, as the block they were last prepared with leave nothing to prepare.
   double values[kNumParams];
+  std::uint64_t changed = mPreparedValid ? 0 : 1;
   for (int i = 0; i < kNumParams; ++i)
+  {
     values[i] = mBlockParams[i]->Value();
+    changed |= std::bit_cast<std::uint64_t>(values[i]) ^ std::bit_cast<std::uint64_t>(mPreparedValues[i]);
+  }
   const auto value = [&](int idx) { return values[idx]; };
   const auto on = [&](int idx) { return value(idx) >= 0.5; };
 
-  // The characters take their settings from these values alone, so the same values, to the last
-  // bit, as the block they were last prepared with leave nothing to prepare.
-  if (!mPreparedValid || std::memcmp(values, mPreparedValues, sizeof(values)) != 0)
+  if (changed != 0)
   {
     CleanParams clean;
     clean.thresholdDb = value(kThreshold);

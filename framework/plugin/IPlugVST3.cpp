@@ -494,15 +494,19 @@ void IPlugVST3::UpdateConnections(const ProcessData& data)
                                     : (mSidechainBusActive && c - mainIn < mSidechainChannels
                                          ? host(data.inputs, data.numInputs, 1, c - mainIn)
                                          : nullptr);
-    mHostInputs[static_cast<size_t>(c)] = buffer;
-    SetInChannelConnected(c, buffer != nullptr);
+    void*& known = mHostInputs[static_cast<size_t>(c)];
+    if ((buffer != nullptr) != (known != nullptr)) // the flags start cleared, as the buffers do
+      SetInChannelConnected(c, buffer != nullptr);
+    known = buffer;
   }
   for (int c = 0; c < NOutChannels(); ++c)
   {
     void* const buffer =
       data.numSamples > 0 && c < mOutputChannels ? host(data.outputs, data.numOutputs, 0, c) : nullptr;
-    mHostOutputs[static_cast<size_t>(c)] = buffer;
-    SetOutChannelConnected(c, buffer != nullptr);
+    void*& known = mHostOutputs[static_cast<size_t>(c)];
+    if ((buffer != nullptr) != (known != nullptr))
+      SetOutChannelConnected(c, buffer != nullptr);
+    known = buffer;
   }
 }
 
