@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include <immintrin.h>
@@ -190,6 +191,14 @@ int MeasurePairs(const double* mainL, const double* mainR, const double* gains, 
   return i;
 }
 
+// The largest lane of each of four registers, as one register {a, b, c, d}.
+[[gnu::target("avx")]] inline __m256d LanesMax4(__m256d a, __m256d b, __m256d c, __m256d d)
+{
+  const __m256d ab = _mm256_max_pd(_mm256_unpacklo_pd(a, b), _mm256_unpackhi_pd(a, b));
+  const __m256d cd = _mm256_max_pd(_mm256_unpacklo_pd(c, d), _mm256_unpackhi_pd(c, d));
+  return _mm256_max_pd(_mm256_permute2f128_pd(ab, cd, 0x20), _mm256_permute2f128_pd(ab, cd, 0x31));
+}
+
 const bool kMeterAvx = [] {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx") != 0;
@@ -342,6 +351,64 @@ struct RunExtremes
   double runMin = 0.0, runMax = 0.0, in0 = 0.0, in1 = 0.0, out0 = 0.0, out1 = 0.0, maxGr = 0.0;
 };
 
+// MeasureQuads for a whole number of quads, finished in registers and taken into the extremes;
+// false, with the extremes untouched, when a result is not finite. The same figures as the scalar
+// finish below: min and max are exact in any order, the accumulators hold no NaN, and no tie
+// between zeros of either sign changes what ends in the extremes (the minima are +0 or negative
+// and their negations compared with the maxima give way to the maxima).
+[[gnu::target("avx")]] bool MeasureQuadsInto(const double* mainL, const double* mainR, const double* gains,
+                                             const double* outL, const double* outR, const double* reductions,
+                                             int len, RunExtremes& x)
+{
+  const __m256d signMask = _mm256_set1_pd(-0.0);
+  __m256d minL = _mm256_setzero_pd(), maxL = minL, minR = minL, maxR = minL, out0 = minL, out1 = minL, gr = minL;
+  const auto quad = [&](int at) __attribute__((target("avx"), always_inline)) {
+    const __m256d g = _mm256_loadu_pd(gains + at);
+    const __m256d a = _mm256_mul_pd(g, _mm256_loadu_pd(mainL + at));
+    const __m256d b = _mm256_mul_pd(g, _mm256_loadu_pd(mainR + at));
+    minL = _mm256_min_pd(a, minL);
+    maxL = _mm256_max_pd(a, maxL);
+    minR = _mm256_min_pd(b, minR);
+    maxR = _mm256_max_pd(b, maxR);
+    out0 = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(outL + at)), out0);
+    out1 = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(outR + at)), out1);
+    gr = _mm256_max_pd(_mm256_loadu_pd(reductions + at), gr);
+  };
+  int i = 0;
+  for (; i + 8 <= len; i += 8)
+  {
+    quad(i);
+    quad(i + 4);
+  }
+  for (; i + 4 <= len; i += 4)
+    quad(i);
+  const __m256d negMinL = _mm256_xor_pd(minL, signMask);
+  const __m256d negMinR = _mm256_xor_pd(minR, signMask);
+  // {-smallest input, largest input, left input peak, right input peak}, then the output peaks and
+  // the largest reduction.
+  const __m256d inputs = LanesMax4(_mm256_max_pd(negMinL, negMinR), _mm256_max_pd(maxL, maxR),
+                                   _mm256_max_pd(negMinL, maxL), _mm256_max_pd(negMinR, maxR));
+  const __m256d outputs = LanesMax4(out0, out1, gr, gr);
+  const __m256d largest = _mm256_set1_pd(std::numeric_limits<double>::max());
+  const int notFinite = _mm256_movemask_pd(_mm256_cmp_pd(inputs, largest, _CMP_NLE_UQ)) |
+                        (_mm256_movemask_pd(_mm256_cmp_pd(outputs, largest, _CMP_NLE_UQ)) & 3);
+  if (notFinite != 0)
+    return false;
+  const __m256d limit = _mm256_set1_pd(meter::kMaxMagnitude);
+  alignas(32) double in[4];
+  alignas(32) double out[4];
+  _mm256_store_pd(in, _mm256_min_pd(inputs, limit));
+  _mm256_store_pd(out, outputs);
+  x.maxGr = std::max(x.maxGr, out[2]);
+  x.runMin = std::min(x.runMin, -in[0]);
+  x.runMax = std::max(x.runMax, in[1]);
+  x.in0 = std::max(x.in0, in[2]);
+  x.in1 = std::max(x.in1, in[3]);
+  x.out0 = std::max(x.out0, std::min(out[0], meter::kMaxMagnitude));
+  x.out1 = std::max(x.out1, std::min(out[1], meter::kMaxMagnitude));
+  return true;
+}
+
 // Takes len frames into the extremes. The comparisons keep the running value against NaN, so a NaN
 // sample counts for nothing, as it does in the meters. Only an infinite sample makes a result
 // infinite: then the frames are measured again sample by sample. Clamping the results equals
@@ -349,6 +416,8 @@ struct RunExtremes
 void MeasureFrames(const double* mainL, const double* mainR, const double* gains, const double* outL,
                    const double* outR, const double* reductions, int len, RunExtremes& x)
 {
+  if (kMeterAvx && len % 4 == 0 && MeasureQuadsInto(mainL, mainR, gains, outL, outR, reductions, len, x))
+    return;
   ChunkExtremes e;
   int i = kMeterAvx ? MeasureQuads(mainL, mainR, gains, outL, outR, reductions, len, e)
                     : MeasurePairs(mainL, mainR, gains, outL, outR, reductions, len, e);
