@@ -194,5 +194,5 @@ template class SaturatingCharacter<FetModel>;
 
 void FetModel::ProcessRun(const CharacterRun& run)
 {
-  SaturatedRun<FetModel, true>::Run(mUseFma, *this, run);
+  SaturatedRun<FetModel>::Run(mUseFma, *this, run);
 }

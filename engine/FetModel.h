@@ -52,13 +52,13 @@ public:
 private:
   template <class, class>
   friend struct TwoBuildKernels;
-  template <class, bool>
+  template <class>
   friend struct SaturatedRun;
   template <bool, bool, class Model>
   friend void ChainFrameByFrame(Model&, const CharacterRun&, int, int, SaturationFrame*);
   friend class SaturatingCharacter<FetModel>;
-  // The gain computer of one frame, up to what the saturation stage takes. FET runs frame by
-  // frame also in runs: its feedback loop leaves room for the frame's saturation beside it.
+  // The gain computer of one frame, up to what the saturation stage takes. Runs take it frame by
+  // frame over a stretch, then saturate the stretch (SaturatedRun).
   template <bool kFma>
   void Chain(double inL, double inR, double detL, double detR, bool linkDetector,
              bool detectorFollowsInputGain, SaturationFrame& frame);

@@ -50,7 +50,7 @@ private:
   template <class, class>
   friend struct TwoBuildKernels;
   friend class SaturatingCharacter<OptoModel>;
-  template <class, bool>
+  template <class>
   friend struct SaturatedRun;
 
   // The gain computer of one frame, up to what the saturation stage takes.

@@ -107,7 +107,7 @@ template <bool kFma, bool kFromInput, class Model>
   }
 }
 
-template <class Model, bool kFrameByFrame = false>
+template <class Model>
 struct SaturatedRun
 {
   static constexpr int kStretch = kSaturatedRunStretch;
@@ -115,25 +115,6 @@ struct SaturatedRun
 
   template <bool kFma, bool kFromInput>
   [[gnu::always_inline]] static inline void Body(Model& model, const CharacterRun& run)
-  {
-    if constexpr (kFrameByFrame)
-    {
-      // Each frame's gain computer, then its saturation, in one loop of the chosen build: for a
-      // feedback loop, which leaves room for the frame's saturation beside it.
-      const SaturationVoicing& voicing = model.Voicing();
-      for (int k = 0; k < run.frames; ++k)
-      {
-        SaturationFrame frame;
-        ChainFrameByFrame<kFma, kFromInput>(model, run, k, 1, &frame);
-        SaturateFrame<kFma>(model.mStages, frame, run.stereo, voicing, run.outL[k], run.outR[k]);
-      }
-    }
-    else
-      StretchBody<kFma, kFromInput>(model, run);
-  }
-
-  template <bool kFma, bool kFromInput>
-  [[gnu::always_inline]] static inline void StretchBody(Model& model, const CharacterRun& run)
   {
     SaturationFrame frames[kStretch];
     const SaturationVoicing& voicing = model.Voicing();

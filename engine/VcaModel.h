@@ -50,7 +50,7 @@ private:
   template <class, class>
   friend struct TwoBuildKernels;
   friend class SaturatingCharacter<VcaModel>;
-  template <class, bool>
+  template <class>
   friend struct SaturatedRun;
   template <bool, bool, class Model>
   friend void ChainFrameByFrame(Model&, const CharacterRun&, int, int, SaturationFrame*);
