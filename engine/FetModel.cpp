@@ -21,11 +21,16 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // 1 - e^-y for the release step, 0 < y <= 0.02 (a release of at least 50 ms above 1000 Hz): its
 // series to y^7, the first term left out below 1e-16 of the result. Shorter on the feedback loop
-// than an exponential, and free of the cancellation that 1 - exp(-y) suffers for small y.
+// than an exponential, and free of the cancellation that 1 - exp(-y) suffers for small y. The
+// polynomial goes by powers of y^2 (Estrin), four steps deep instead of eight, because the step
+// waits on the programme memory and the next reduction waits on the step.
 inline double OneMinusExpOfMinus(double y)
 {
-  return y * (1.0 - y * (1.0 / 2.0 - y * (1.0 / 6.0 - y * (1.0 / 24.0 - y * (1.0 / 120.0 -
-         y * (1.0 / 720.0 - y * (1.0 / 5040.0)))))));
+  const double y2 = y * y;
+  const double low = 1.0 - y * (1.0 / 2.0);
+  const double mid = 1.0 / 6.0 - y * (1.0 / 24.0);
+  const double high = (1.0 / 120.0 - y * (1.0 / 720.0)) + y2 * (1.0 / 5040.0);
+  return y * ((low + y2 * mid) + (y2 * y2) * high);
 }
 } // namespace
 
