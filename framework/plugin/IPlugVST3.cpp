@@ -482,32 +482,43 @@ void IPlugVST3::ApplyParameterChanges(IParameterChanges* changes)
 
 void IPlugVST3::UpdateConnections(const ProcessData& data)
 {
+  // Each bus's channel array and how many of its channels the layout uses and the host gave.
   const bool wide = data.symbolicSampleSize == kSample64;
-  const auto host = [&](const AudioBusBuffers* buses, int32 numBuses, int bus, int channel) -> void* {
-    return wide ? static_cast<void*>(HostChannel<double>(buses, numBuses, bus, channel))
-                : static_cast<void*>(HostChannel<float>(buses, numBuses, bus, channel));
+  const auto bus = [&](const AudioBusBuffers* buses, int32 numBuses, int index, int used,
+                       int& count) -> const AudioBusBuffers* {
+    count = 0;
+    if (!buses || index >= numBuses)
+      return nullptr;
+    const AudioBusBuffers& b = buses[index];
+    if (wide ? b.channelBuffers64 != nullptr : b.channelBuffers32 != nullptr)
+      count = std::min(used, static_cast<int>(b.numChannels));
+    return &b;
   };
+  const auto channel = [wide](const AudioBusBuffers* b, int c) {
+    return wide ? static_cast<void*>(b->channelBuffers64[c]) : static_cast<void*>(b->channelBuffers32[c]);
+  };
+  const auto update = [](std::vector<void*>& known, int c, void* buffer, auto&& setConnected) {
+    void*& slot = known[static_cast<size_t>(c)];
+    if ((buffer != nullptr) != (slot != nullptr)) // the flags start cleared, as the buffers do
+      setConnected(c, buffer != nullptr);
+    slot = buffer;
+  };
+  const auto setIn = [this](int c, bool on) { SetInChannelConnected(c, on); };
+  const auto setOut = [this](int c, bool on) { SetOutChannelConnected(c, on); };
+
   const int mainIn = MaxMainInputs();
-  for (int c = 0; c < NInChannels(); ++c)
-  {
-    void* const buffer = c < mainIn ? (c < mMainInputChannels ? host(data.inputs, data.numInputs, 0, c) : nullptr)
-                                    : (mSidechainBusActive && c - mainIn < mSidechainChannels
-                                         ? host(data.inputs, data.numInputs, 1, c - mainIn)
-                                         : nullptr);
-    void*& known = mHostInputs[static_cast<size_t>(c)];
-    if ((buffer != nullptr) != (known != nullptr)) // the flags start cleared, as the buffers do
-      SetInChannelConnected(c, buffer != nullptr);
-    known = buffer;
-  }
+  int mainCount, sideCount, outCount;
+  const AudioBusBuffers* const main = bus(data.inputs, data.numInputs, 0, mMainInputChannels, mainCount);
+  const AudioBusBuffers* const side =
+    bus(data.inputs, data.numInputs, 1, mSidechainBusActive ? mSidechainChannels : 0, sideCount);
+  const AudioBusBuffers* const out =
+    bus(data.outputs, data.numOutputs, 0, data.numSamples > 0 ? mOutputChannels : 0, outCount);
+  for (int c = 0; c < mainIn; ++c)
+    update(mHostInputs, c, c < mainCount ? channel(main, c) : nullptr, setIn);
+  for (int c = mainIn; c < NInChannels(); ++c)
+    update(mHostInputs, c, c - mainIn < sideCount ? channel(side, c - mainIn) : nullptr, setIn);
   for (int c = 0; c < NOutChannels(); ++c)
-  {
-    void* const buffer =
-      data.numSamples > 0 && c < mOutputChannels ? host(data.outputs, data.numOutputs, 0, c) : nullptr;
-    void*& known = mHostOutputs[static_cast<size_t>(c)];
-    if ((buffer != nullptr) != (known != nullptr))
-      SetOutChannelConnected(c, buffer != nullptr);
-    known = buffer;
-  }
+    update(mHostOutputs, c, c < outCount ? channel(out, c) : nullptr, setOut);
 }
 
 template <typename Sample>
@@ -607,7 +618,9 @@ tresult PLUGIN_API IPlugVST3::process(ProcessData& data)
     ApplyParameterChanges(data.inputParameterChanges);
     UpdateConnections(data);
     const int nFrames = std::max(0, data.numSamples);
-    if (nFrames == 0 || NOutChansConnected() == 0)
+    const bool anyOutput =
+      std::any_of(mHostOutputs.begin(), mHostOutputs.end(), [](const void* buffer) { return buffer != nullptr; });
+    if (nFrames == 0 || !anyOutput)
     {
       // A parameter flush, or nothing to write to: the block processing still sees it so that it
       // can settle what it reports, unless the host has bypassed us. A block with frames keeps
