@@ -416,8 +416,6 @@ struct RunExtremes
 void MeasureFrames(const double* mainL, const double* mainR, const double* gains, const double* outL,
                    const double* outR, const double* reductions, int len, RunExtremes& x)
 {
-  if (kMeterAvx && len % 4 == 0 && MeasureQuadsInto(mainL, mainR, gains, outL, outR, reductions, len, x))
-    return;
   ChunkExtremes e;
   int i = kMeterAvx ? MeasureQuads(mainL, mainR, gains, outL, outR, reductions, len, e)
                     : MeasurePairs(mainL, mainR, gains, outL, outR, reductions, len, e);
@@ -604,7 +602,11 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, const Blo
     for (int at = 0; at < len;)
     {
       const int n = std::min(len - at, toPoint - stretchFrames);
-      MeasureFrames(chunkL + at, chunkR + at, gains + at, chunkOutL + at, outR + at, reductions + at, n, stretch);
+      // Whole quads of frames usually, finished in registers; anything else the general way.
+      if (!(kMeterAvx && n % 4 == 0 &&
+            MeasureQuadsInto(chunkL + at, chunkR + at, gains + at, chunkOutL + at, outR + at, reductions + at, n,
+                             stretch)))
+        MeasureFrames(chunkL + at, chunkR + at, gains + at, chunkOutL + at, outR + at, reductions + at, n, stretch);
       at += n;
       stretchFrames += n;
       if (stretchFrames == toPoint)
