@@ -16,7 +16,7 @@
 class SidechainIdleRun
 {
 public:
-  static constexpr int kChunk = 256;
+  static constexpr int kChunk = 512;
 
   // The grid starts again at the next frame; nothing is pending.
   void Reset();

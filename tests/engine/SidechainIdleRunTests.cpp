@@ -179,8 +179,8 @@ TEST(SidechainIdleRun, ChunksTheOneStepPathCannotTakeRunFrameByFrame)
     rig->run.Skip(1);
   }
   slow = FrameByFrame(slow, in, 100, 150);
-  FeedInRuns(*rig, in, 150, 256, 106); // the rest of the broken chunk
-  slow = FrameByFrame(slow, in, 150, 256);
+  FeedInRuns(*rig, in, 150, frames, 106); // the rest of the broken chunk
+  slow = FrameByFrame(slow, in, 150, frames);
   ExpectSameStates(rig->filter, slow, "broken chunk");
 }
 
