@@ -204,50 +204,29 @@ const bool kMeterAvx = [] {
   return __builtin_cpu_supports("avx") != 0;
 }();
 
-// Side-chain channels as the filter and the detector take them: a sample that is not finite
-// becomes 0. Usually every sample is finite and the host's buffers serve as they are; one pass
-// tells through the sum of all the samples, which stays finite only if every sample is (a sum that
-// overflows merely sends finite samples the careful way). With peaks wanted, that pass also takes
-// each channel's largest magnitude (exact in any order, and the samples are finite by then). Both
-// scans return how many frames they took; the sum's lanes are added up by the caller.
-template <bool kPeak, int kChannels>
-int ScanSidePairs(const double* const (&x)[kChannels], int len, __m128d& sum, double (&peak)[kChannels])
+// Side-chain channels as the filter takes them: a sample that is not finite becomes 0. Usually
+// every sample is finite and the host's buffers serve as they are; one pass tells through the sum
+// of all the samples, which stays finite only if every sample is (a sum that overflows merely
+// sends finite samples the careful way). Both scans return how many frames they took.
+template <int kChannels>
+int ScanSidePairs(const double* const (&x)[kChannels], int len, __m128d& sum)
 {
-  const __m128d signMask = _mm_set1_pd(-0.0);
-  __m128d sumLanes = _mm_setzero_pd(), peakLanes[kChannels];
-  for (__m128d& lanes : peakLanes)
-    lanes = _mm_setzero_pd();
+  __m128d lanes = _mm_setzero_pd();
   int i = 0;
   for (; i + 2 <= len; i += 2)
     for (int c = 0; c < kChannels; ++c)
-    {
-      const __m128d v = _mm_loadu_pd(x[c] + i);
-      sumLanes = _mm_add_pd(sumLanes, v);
-      if constexpr (kPeak)
-        peakLanes[c] = _mm_max_pd(_mm_andnot_pd(signMask, v), peakLanes[c]);
-    }
-  sum = sumLanes;
-  for (int c = 0; c < kChannels; ++c)
-    peak[c] = _mm_cvtsd_f64(_mm_max_sd(peakLanes[c], _mm_unpackhi_pd(peakLanes[c], peakLanes[c])));
+      lanes = _mm_add_pd(lanes, _mm_loadu_pd(x[c] + i));
+  sum = lanes;
   return i;
 }
 
-template <bool kPeak, int kChannels>
-[[gnu::target("avx")]] int ScanSideQuads(const double* const (&x)[kChannels], int len, __m128d& sum,
-                                         double (&peak)[kChannels])
+template <int kChannels>
+[[gnu::target("avx")]] int ScanSideQuads(const double* const (&x)[kChannels], int len, __m128d& sum)
 {
-  const __m256d signMask = _mm256_set1_pd(-0.0);
-  __m256d sumLanes = _mm256_setzero_pd(), peakLanes[kChannels];
-  for (__m256d& lanes : peakLanes)
-    lanes = _mm256_setzero_pd();
+  __m256d lanes = _mm256_setzero_pd();
   const auto quad = [&](int at) __attribute__((target("avx"), always_inline)) {
     for (int c = 0; c < kChannels; ++c)
-    {
-      const __m256d v = _mm256_loadu_pd(x[c] + at);
-      sumLanes = _mm256_add_pd(sumLanes, v);
-      if constexpr (kPeak)
-        peakLanes[c] = _mm256_max_pd(_mm256_andnot_pd(signMask, v), peakLanes[c]);
-    }
+      lanes = _mm256_add_pd(lanes, _mm256_loadu_pd(x[c] + at));
   };
   int i = 0;
   for (; i + 8 <= len; i += 8)
@@ -257,46 +236,93 @@ template <bool kPeak, int kChannels>
   }
   for (; i + 4 <= len; i += 4)
     quad(i);
-  sum = _mm_add_pd(_mm256_extractf128_pd(sumLanes, 1), _mm256_castpd256_pd128(sumLanes));
-  for (int c = 0; c < kChannels; ++c)
-    peak[c] = LanesMax(peakLanes[c]);
+  sum = _mm_add_pd(_mm256_extractf128_pd(lanes, 1), _mm256_castpd256_pd128(lanes));
   return i;
 }
 
-// True when every sample of the channels was finite; peaks as the scans above.
-template <bool kPeak, int kChannels>
-bool ScanSides(const double* const (&x)[kChannels], int len, double (&peak)[kChannels])
+// True when every sample of the channels was finite.
+template <int kChannels>
+bool AllFinite(const double* const (&x)[kChannels], int len)
 {
   __m128d lanes;
-  int i = kMeterAvx ? ScanSideQuads<kPeak, kChannels>(x, len, lanes, peak)
-                    : ScanSidePairs<kPeak, kChannels>(x, len, lanes, peak);
+  int i = kMeterAvx ? ScanSideQuads<kChannels>(x, len, lanes) : ScanSidePairs<kChannels>(x, len, lanes);
   double sum = _mm_cvtsd_f64(_mm_add_sd(lanes, _mm_unpackhi_pd(lanes, lanes)));
   for (; i < len; ++i)
     for (int c = 0; c < kChannels; ++c)
-    {
       sum += x[c][i];
-      peak[c] = std::max(peak[c], std::fabs(x[c][i]));
-    }
   return sum - sum == 0.0;
 }
 
-template <bool kPeak>
-const double* CleanSide(const double* x, int len, double* scratch, double& peak)
+const double* CleanSide(const double* x, int len, double* scratch)
 {
   const double* const channel[1] = {x};
-  double peaks[1];
-  if (ScanSides<kPeak, 1>(channel, len, peaks))
-  {
-    peak = peaks[0];
+  if (AllFinite<1>(channel, len))
     return x;
-  }
-  peak = 0.0;
   for (int i = 0; i < len; ++i)
-  {
     scratch[i] = FiniteOrZero(x[i]);
-    peak = std::max(peak, std::fabs(scratch[i]));
-  }
   return scratch;
+}
+
+// The largest magnitude among the finite samples of the channels, as the detector meter counts
+// them: maxpd keeps its second operand against NaN, and an infinite peak sends the frames through
+// the per-sample rule.
+template <int kChannels>
+int PeakPairs(const double* const (&x)[kChannels], int len, double& peak)
+{
+  const __m128d signMask = _mm_set1_pd(-0.0);
+  __m128d lanes = _mm_setzero_pd();
+  int i = 0;
+  for (; i + 2 <= len; i += 2)
+    for (int c = 0; c < kChannels; ++c)
+      lanes = _mm_max_pd(_mm_andnot_pd(signMask, _mm_loadu_pd(x[c] + i)), lanes);
+  peak = _mm_cvtsd_f64(_mm_max_sd(lanes, _mm_unpackhi_pd(lanes, lanes)));
+  return i;
+}
+
+template <int kChannels>
+[[gnu::target("avx")]] int PeakQuads(const double* const (&x)[kChannels], int len, double& peak)
+{
+  const __m256d signMask = _mm256_set1_pd(-0.0);
+  __m256d lanes = _mm256_setzero_pd();
+  const auto quad = [&](int at) __attribute__((target("avx"), always_inline)) {
+    for (int c = 0; c < kChannels; ++c)
+      lanes = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(x[c] + at)), lanes);
+  };
+  int i = 0;
+  for (; i + 8 <= len; i += 8)
+  {
+    quad(i);
+    quad(i + 4);
+  }
+  for (; i + 4 <= len; i += 4)
+    quad(i);
+  peak = LanesMax(lanes);
+  return i;
+}
+
+template <int kChannels>
+double FinitePeak(const double* const (&x)[kChannels], int len)
+{
+  double peak;
+  int i = kMeterAvx ? PeakQuads<kChannels>(x, len, peak) : PeakPairs<kChannels>(x, len, peak);
+  for (; i < len; ++i)
+    for (int c = 0; c < kChannels; ++c)
+    {
+      const double m = std::fabs(x[c][i]);
+      peak = m > peak ? m : peak;
+    }
+  if (!(peak <= std::numeric_limits<double>::max()))
+  {
+    peak = 0.0;
+    for (i = 0; i < len; ++i)
+      for (int c = 0; c < kChannels; ++c)
+      {
+        const double m = std::fabs(x[c][i]);
+        if (m - m == 0.0)
+          peak = std::max(peak, m);
+      }
+  }
+  return peak;
 }
 
 // Frames per engine call of the steady road: a whole display tick at the usual rates, so that a
@@ -304,17 +330,14 @@ const double* CleanSide(const double* x, int len, double* scratch, double& peak)
 constexpr int kPlainChunk = 512;
 constexpr double kSilence[kPlainChunk] = {};
 
-// The side-chain of a pass as the filter and the detector take it: finite samples, silence for
-// nothing connected, and one connected channel feeding both sides.
+// The side-chain of a pass as the filter takes it: finite samples, silence for nothing
+// connected, and one connected channel feeding both sides.
 struct CleanSidechain
 {
   const double* left = kSilence;
   const double* right = kSilence;
-  double peakLeft = 0.0; // with peaks asked for
-  double peakRight = 0.0;
 };
 
-template <bool kPeaks>
 CleanSidechain CleanSides(const BlockRoute& r, int start, int len, double (&scratch)[2][kPlainChunk])
 {
   CleanSidechain side;
@@ -322,25 +345,19 @@ CleanSidechain CleanSides(const BlockRoute& r, int start, int len, double (&scra
   {
     // Two channels in one pass, as long as all their samples are finite.
     const double* const both[2] = {r.scL + start, r.scR + start};
-    double peaks[2];
-    if (ScanSides<kPeaks, 2>(both, len, peaks))
+    if (AllFinite<2>(both, len))
     {
       side.left = both[0];
       side.right = both[1];
-      side.peakLeft = peaks[0];
-      side.peakRight = peaks[1];
       return side;
     }
   }
   if (r.scL)
-    side.left = CleanSide<kPeaks>(r.scL + start, len, scratch[0], side.peakLeft);
+    side.left = CleanSide(r.scL + start, len, scratch[0]);
   if (r.scR == r.scL)
-  {
     side.right = side.left;
-    side.peakRight = side.peakLeft;
-  }
   else if (r.scR)
-    side.right = CleanSide<kPeaks>(r.scR + start, len, scratch[1], side.peakRight);
+    side.right = CleanSide(r.scR + start, len, scratch[1]);
   return side;
 }
 
@@ -503,8 +520,25 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, const Blo
     const int len = std::min(kPlainChunk, end - start);
     // Unfiltered, the side-chain's peaks are the external detector's.
     CleanSidechain side;
+    double sidePeak = 0.0;
     if constexpr (kExternal && !kFiltered)
-      side = CleanSides<true>(r, start, len, sides);
+    {
+      // Every character mends each detector sample itself (dsp::UsableSample: what is not finite
+      // becomes 0, as cleaning it here would make it, and the rest is limited), so the engine takes
+      // the host's side-chain as it is; the meter counts what is not finite as silence.
+      side.left = r.scL ? r.scL + start : kSilence;
+      side.right = r.scR ? r.scR + start : kSilence;
+      if (r.externalLink)
+      {
+        const double* const both[2] = {side.left, side.right};
+        sidePeak = FinitePeak<2>(both, len);
+      }
+      else if (r.scL)
+      {
+        const double* const one[1] = {side.left};
+        sidePeak = FinitePeak<1>(one, len);
+      }
+    }
 
     // Locals, which the engine calls cannot be assumed to change, so nothing is read again per frame.
     const double* const chunkL = r.mainL + start;
@@ -527,7 +561,7 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, const Blo
       if (!filter.TryProcessRun(chunkL, chunkR, r.scL ? r.scL + start : kSilence, r.scR ? r.scR + start : kSilence,
                                 kExternal, len, filteredL, filteredR, peaks))
       {
-        side = CleanSides<false>(r, start, len, sides);
+        side = CleanSides(r, start, len, sides);
         filter.ProcessRun(chunkL, chunkR, side.left, side.right, kExternal, len, filteredL, filteredR, peaks);
       }
     }
@@ -556,11 +590,7 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, const Blo
                           reductions, len);
 
     if constexpr (kExternal && !kFiltered)
-    {
-      // Finite samples: no magnitude is NaN or infinite.
-      const double chunkMax = externalLink ? std::max(side.peakLeft, side.peakRight) : side.peakLeft;
-      detector = std::max(detector, std::min(chunkMax, meter::kMaxMagnitude));
-    }
+      detector = std::max(detector, std::min(sidePeak, meter::kMaxMagnitude));
     else if constexpr (kExternal)
     {
       // maxpd kept the running peaks against NaN; an infinite one, which the meters count as

@@ -191,6 +191,35 @@ TEST_P(AudioRoadPerCharacter, ExternalSidechainDrivesTheDetector)
   }
 }
 
+TEST_P(AudioRoadPerCharacter, SidechainSamplesThatAreNotFiniteCountAsSilence)
+{
+  // The same side-chain with NaN and infinities in place of some samples, and with zeros there:
+  // the same output and displays, to the last bit, straight to the detector and through the filter.
+  const Buffer tone = AudioRoadHarness::Sine(0.3, 1000.0, kFs, 4800);
+  const auto run = [&](bool bad, bool filtered) {
+    Buffer left = AudioRoadHarness::Sine(0.6, 200.0, kFs, 4800);
+    Buffer right = AudioRoadHarness::Sine(0.5, 130.0, kFs, 4800);
+    for (size_t k = 5; k < left.size(); k += 397)
+    {
+      left[k] = bad ? std::numeric_limits<double>::quiet_NaN() : 0.0;
+      right[k + 2] = bad ? (k % 2 == 0 ? 1.0 : -1.0) * std::numeric_limits<double>::infinity() : 0.0;
+    }
+    AudioRoadHarness h(kFs, {2, 2});
+    SetCompressing(h, GetParam());
+    h.Set(kExternalSidechain, 1.0);
+    h.Set(kSidechainHpf, filtered ? 1.0 : 0.0);
+    const auto out = h.ProcessInBlocks({tone, tone}, 512, {left, right});
+    return std::make_pair(out, DisplaySnapshot(h.Plug()));
+  };
+  for (const bool filtered : {false, true})
+  {
+    const auto bad = run(true, filtered);
+    const auto zeros = run(false, filtered);
+    EXPECT_EQ(bad.first, zeros.first) << (filtered ? "filtered" : "unfiltered");
+    EXPECT_EQ(bad.second, zeros.second) << (filtered ? "filtered" : "unfiltered");
+  }
+}
+
 TEST_P(AudioRoadPerCharacter, ExternalSidechainWithNothingConnectedHearsSilence)
 {
   AudioRoadHarness h(kFs, {2, 0});
@@ -686,9 +715,10 @@ TEST(AudioRoad, ResetAtAnotherRatePreparesTheCharactersAgain)
 TEST(AudioRoad, HugeFiniteSidechainSamplesCountAsThemselves)
 {
   // Finite samples so large that any sum of them overflows: the road must still take them as they
-  // are, which beyond every clamp is the same as any other sample beyond it.
+  // are, which beyond every clamp is the same as any other sample beyond it, straight to the
+  // detector and through the filter.
   const Buffer tone = AudioRoadHarness::Sine(0.3, 1000.0, kFs, 4800);
-  const auto run = [&](double spike) {
+  const auto run = [&](double spike, bool filtered) {
     Buffer left = AudioRoadHarness::Sine(0.2, 200.0, kFs, 4800);
     Buffer right = left;
     for (size_t k = 7; k + 4 < left.size(); k += 611)
@@ -696,11 +726,15 @@ TEST(AudioRoad, HugeFiniteSidechainSamplesCountAsThemselves)
     AudioRoadHarness h(kFs, {2, 2});
     SetCompressing(h, kCompressorClean);
     h.Set(kExternalSidechain, 1.0);
+    h.Set(kSidechainHpf, filtered ? 1.0 : 0.0);
     const auto out = h.ProcessInBlocks({tone, tone}, 512, {left, right});
     return std::make_pair(out, DisplaySnapshot(h.Plug()));
   };
-  const auto huge = run(std::numeric_limits<double>::max());
-  const auto large = run(2.0e6);
-  EXPECT_EQ(huge.first, large.first);
-  EXPECT_EQ(huge.second, large.second);
+  for (const bool filtered : {false, true})
+  {
+    const auto huge = run(std::numeric_limits<double>::max(), filtered);
+    const auto large = run(1.0e300, filtered);
+    EXPECT_EQ(huge.first, large.first) << (filtered ? "filtered" : "unfiltered");
+    EXPECT_EQ(huge.second, large.second) << (filtered ? "filtered" : "unfiltered");
+  }
 }
