@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 
 #include <immintrin.h>
 
@@ -372,14 +373,23 @@ struct RunExtremes
 // false, with the extremes untouched, when a result is not finite. The same figures as the scalar
 // finish below: min and max are exact in any order, the accumulators hold no NaN, and no tie
 // between zeros of either sign changes what ends in the extremes (the minima are +0 or negative
-// and their negations compared with the maxima give way to the maxima).
+// and their negations compared with the maxima give way to the maxima). With kSides side-chain
+// channels (sideL, then sideR) the same pass takes their largest magnitude into sidePeak, as
+// FinitePeak does; an infinite one gives false as well.
+template <int kSides>
 [[gnu::target("avx")]] bool MeasureQuadsInto(const double* mainL, const double* mainR, const double* gains,
                                              const double* outL, const double* outR, const double* reductions,
-                                             int len, RunExtremes& x)
+                                             int len, RunExtremes& x, const double* sideL = nullptr,
+                                             const double* sideR = nullptr, double* sidePeak = nullptr)
 {
   const __m256d signMask = _mm256_set1_pd(-0.0);
   __m256d minL = _mm256_setzero_pd(), maxL = minL, minR = minL, maxR = minL, out0 = minL, out1 = minL, gr = minL;
+  __m256d side = minL;
   const auto quad = [&](int at) __attribute__((target("avx"), always_inline)) {
+    if constexpr (kSides > 0)
+      side = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(sideL + at)), side);
+    if constexpr (kSides > 1)
+      side = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(sideR + at)), side);
     const __m256d g = _mm256_loadu_pd(gains + at);
     const __m256d a = _mm256_mul_pd(g, _mm256_loadu_pd(mainL + at));
     const __m256d b = _mm256_mul_pd(g, _mm256_loadu_pd(mainR + at));
@@ -405,10 +415,11 @@ struct RunExtremes
   // the largest reduction.
   const __m256d inputs = LanesMax4(_mm256_max_pd(negMinL, negMinR), _mm256_max_pd(maxL, maxR),
                                    _mm256_max_pd(negMinL, maxL), _mm256_max_pd(negMinR, maxR));
-  const __m256d outputs = LanesMax4(out0, out1, gr, gr);
+  const __m256d outputs = LanesMax4(out0, out1, gr, side);
   const __m256d largest = _mm256_set1_pd(std::numeric_limits<double>::max());
+  constexpr int kWatched = kSides > 0 ? 0b1011 : 0b0011; // the output peaks, and the side-chain's
   const int notFinite = _mm256_movemask_pd(_mm256_cmp_pd(inputs, largest, _CMP_NLE_UQ)) |
-                        (_mm256_movemask_pd(_mm256_cmp_pd(outputs, largest, _CMP_NLE_UQ)) & 3);
+                        (_mm256_movemask_pd(_mm256_cmp_pd(outputs, largest, _CMP_NLE_UQ)) & kWatched);
   if (notFinite != 0)
     return false;
   const __m256d limit = _mm256_set1_pd(meter::kMaxMagnitude);
@@ -423,6 +434,8 @@ struct RunExtremes
   x.in1 = std::max(x.in1, in[3]);
   x.out0 = std::max(x.out0, std::min(out[0], meter::kMaxMagnitude));
   x.out1 = std::max(x.out1, std::min(out[1], meter::kMaxMagnitude));
+  if constexpr (kSides > 0)
+    *sidePeak = out[3];
   return true;
 }
 
@@ -520,24 +533,13 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, const Blo
     const int len = std::min(kPlainChunk, end - start);
     // Unfiltered, the side-chain's peaks are the external detector's.
     CleanSidechain side;
-    double sidePeak = 0.0;
     if constexpr (kExternal && !kFiltered)
     {
       // Every character mends each detector sample itself (dsp::UsableSample: what is not finite
       // becomes 0, as cleaning it here would make it, and the rest is limited), so the engine takes
-      // the host's side-chain as it is; the meter counts what is not finite as silence.
+      // the host's side-chain as it is; the meters take its peak with theirs.
       side.left = r.scL ? r.scL + start : kSilence;
       side.right = r.scR ? r.scR + start : kSilence;
-      if (r.externalLink)
-      {
-        const double* const both[2] = {side.left, side.right};
-        sidePeak = FinitePeak<2>(both, len);
-      }
-      else if (r.scL)
-      {
-        const double* const one[1] = {side.left};
-        sidePeak = FinitePeak<1>(one, len);
-      }
     }
 
     // Locals, which the engine calls cannot be assumed to change, so nothing is read again per frame.
@@ -589,9 +591,7 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, const Blo
       engine.ProcessBlock(chunkL, chunkR, stereo, nullptr, nullptr, stereo, true, chunkOutL, chunkOutR, gains,
                           reductions, len);
 
-    if constexpr (kExternal && !kFiltered)
-      detector = std::max(detector, std::min(sidePeak, meter::kMaxMagnitude));
-    else if constexpr (kExternal)
+    if constexpr (kExternal && kFiltered)
     {
       // maxpd kept the running peaks against NaN; an infinite one, which the meters count as
       // silence, sends the chunk through the per-sample rule.
@@ -608,7 +608,7 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, const Blo
       }
       detector = std::max(detector, std::min(chunkMax, meter::kMaxMagnitude));
     }
-    else if constexpr (kDetectorPass)
+    else if constexpr (kFiltered)
     {
       // maxpd keeps the running value against NaN; an infinite magnitude, which the meters count
       // as silence, sends the chunk through the per-sample rule.
@@ -632,10 +632,30 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, const Blo
     for (int at = 0; at < len;)
     {
       const int n = std::min(len - at, toPoint - stretchFrames);
-      // Whole quads of frames usually, finished in registers; anything else the general way.
-      if (!(kMeterAvx && n % 4 == 0 &&
-            MeasureQuadsInto(chunkL + at, chunkR + at, gains + at, chunkOutL + at, outR + at, reductions + at, n,
-                             stretch)))
+      // Whole quads of frames usually, finished in registers; anything else the general way. The
+      // external detector's peak, unfiltered, is the side-chain's (one channel unless linked).
+      const auto quads = [&](auto sides, double* sidePeak) {
+        return kMeterAvx && n % 4 == 0 &&
+               MeasureQuadsInto<decltype(sides)::value>(chunkL + at, chunkR + at, gains + at, chunkOutL + at,
+                                                        outR + at, reductions + at, n, stretch, side.left + at,
+                                                        side.right + at, sidePeak);
+      };
+      if constexpr (kExternal && !kFiltered)
+      {
+        double peak = 0.0;
+        const bool measured = r.externalLink ? quads(std::integral_constant<int, 2>{}, &peak)
+                                             : quads(std::integral_constant<int, 1>{}, &peak);
+        if (!measured)
+        {
+          MeasureFrames(chunkL + at, chunkR + at, gains + at, chunkOutL + at, outR + at, reductions + at, n,
+                        stretch);
+          const double* const both[2] = {side.left + at, side.right + at};
+          const double* const one[1] = {side.left + at};
+          peak = r.externalLink ? FinitePeak<2>(both, n) : FinitePeak<1>(one, n);
+        }
+        detector = std::max(detector, std::min(peak, meter::kMaxMagnitude));
+      }
+      else if (!quads(std::integral_constant<int, 0>{}, nullptr))
         MeasureFrames(chunkL + at, chunkR + at, gains + at, chunkOutL + at, outR + at, reductions + at, n, stretch);
       at += n;
       stretchFrames += n;
