@@ -531,7 +531,7 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, const Blo
   for (int start = begin; start < end; start += kPlainChunk)
   {
     const int len = std::min(kPlainChunk, end - start);
-    // Unfiltered, the side-chain's peaks are the external detector's.
+    // What the external detector reads: the host's side-chain, or the filter's output of it.
     CleanSidechain side;
     if constexpr (kExternal && !kFiltered)
     {
@@ -553,18 +553,22 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, const Blo
     const bool externalLink = r.externalLink;
     double filteredL[kPlainChunk];
     double filteredR[kPlainChunk];
-    double filteredPeaks[2] = {0.0, 0.0};
     if constexpr (kFiltered)
     {
       // The filter in a pass of its own, with no call inside, so its states stay in registers.
-      // External, its peaks are the detector's. It takes the host's side-chain as it is first:
-      // if that pass succeeds, every sample was finite, as the cleaned ones would be.
-      double* const peaks = kExternal ? filteredPeaks : nullptr;
+      // It takes the host's side-chain as it is first: if that pass succeeds, every sample was
+      // finite, as the cleaned ones would be. External, the filtered side-chain is the detector,
+      // whose peak the meters' pass takes.
       if (!filter.TryProcessRun(chunkL, chunkR, r.scL ? r.scL + start : kSilence, r.scR ? r.scR + start : kSilence,
-                                kExternal, len, filteredL, filteredR, peaks))
+                                kExternal, len, filteredL, filteredR))
       {
         side = CleanSides(r, start, len, sides);
-        filter.ProcessRun(chunkL, chunkR, side.left, side.right, kExternal, len, filteredL, filteredR, peaks);
+        filter.ProcessRun(chunkL, chunkR, side.left, side.right, kExternal, len, filteredL, filteredR);
+      }
+      if constexpr (kExternal)
+      {
+        side.left = filteredL;
+        side.right = filteredR;
       }
     }
     // The engine runs the chunk in a loop of its own and hands back each frame's input gain and
@@ -591,24 +595,7 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, const Blo
       engine.ProcessBlock(chunkL, chunkR, stereo, nullptr, nullptr, stereo, true, chunkOutL, chunkOutR, gains,
                           reductions, len);
 
-    if constexpr (kExternal && kFiltered)
-    {
-      // maxpd kept the running peaks against NaN; an infinite one, which the meters count as
-      // silence, sends the chunk through the per-sample rule.
-      double chunkMax = externalLink ? std::max(filteredPeaks[0], filteredPeaks[1]) : filteredPeaks[0];
-      if (!std::isfinite(chunkMax))
-      {
-        chunkMax = 0.0;
-        for (int i = 0; i < len; ++i)
-        {
-          const double magnitude =
-            externalLink ? std::max(std::fabs(filteredL[i]), std::fabs(filteredR[i])) : std::fabs(filteredL[i]);
-          chunkMax = std::max(chunkMax, static_cast<double>(meter::SafeMagnitude(magnitude)));
-        }
-      }
-      detector = std::max(detector, std::min(chunkMax, meter::kMaxMagnitude));
-    }
-    else if constexpr (kFiltered)
+    if constexpr (kFiltered && !kExternal)
     {
       // maxpd keeps the running value against NaN; an infinite magnitude, which the meters count
       // as silence, sends the chunk through the per-sample rule.
@@ -633,14 +620,14 @@ void RunPlainFrames(CompressorEngine& engine, SidechainFilter& filter, const Blo
     {
       const int n = std::min(len - at, toPoint - stretchFrames);
       // Whole quads of frames usually, finished in registers; anything else the general way. The
-      // external detector's peak, unfiltered, is the side-chain's (one channel unless linked).
+      // external detector's peak is the side-chain's, filtered or not (one channel unless linked).
       const auto quads = [&](auto sides, double* sidePeak) {
         return kMeterAvx && n % 4 == 0 &&
                MeasureQuadsInto<decltype(sides)::value>(chunkL + at, chunkR + at, gains + at, chunkOutL + at,
                                                         outR + at, reductions + at, n, stretch, side.left + at,
                                                         side.right + at, sidePeak);
       };
-      if constexpr (kExternal && !kFiltered)
+      if constexpr (kExternal)
       {
         double peak = 0.0;
         const bool measured = r.externalLink ? quads(std::integral_constant<int, 2>{}, &peak)

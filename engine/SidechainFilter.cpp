@@ -108,7 +108,7 @@ struct WideChain
 // come in as four loads and a transpose. Resting on the filtered signal, only the detector pair's
 // high-pass values are worked out, two frames to a register, which is also the order they go
 // out in; resting on the input, the detector pair is the input.
-template <int kFadeMode, bool kGliding, bool kExternal>
+template <int kFadeMode, bool kGliding, bool kExternal, bool kPeaks>
 [[gnu::target("avx2"), gnu::always_inline]] inline bool SidechainFilter::RunWide(
   const double* mainL, const double* mainR, const double* scL, const double* scR, int n, double* detectorL,
   double* detectorR, double* peaks)
@@ -218,8 +218,11 @@ template <int kFadeMode, bool kGliding, bool kExternal>
       _mm256_storeu_pd(detectorL + i, _mm256_unpacklo_pd(even, odd));
       _mm256_storeu_pd(detectorR + i, _mm256_unpackhi_pd(even, odd));
     }
-    peak = _mm256_max_pd(_mm256_andnot_pd(signMask, even), peak);
-    peak = _mm256_max_pd(_mm256_andnot_pd(signMask, odd), peak);
+    if constexpr (kPeaks)
+    {
+      peak = _mm256_max_pd(_mm256_andnot_pd(signMask, even), peak);
+      peak = _mm256_max_pd(_mm256_andnot_pd(signMask, odd), peak);
+    }
   }
   const int wide = i;
   for (; i < n; ++i)
@@ -244,12 +247,15 @@ template <int kFadeMode, bool kGliding, bool kExternal>
     _mm_store_sd(detectorL + i, pair);
     _mm_storeh_pd(detectorR + i, pair);
   }
-  DetectorPeaks(detectorL + wide, detectorR + wide, n - wide, peaks);
-  const __m128d pairs = _mm_max_pd(_mm256_extractf128_pd(peak, 1), _mm256_castpd256_pd128(peak));
-  const double wideL = _mm_cvtsd_f64(pairs);
-  const double wideR = _mm_cvtsd_f64(_mm_unpackhi_pd(pairs, pairs));
-  peaks[0] = peaks[0] > wideL ? peaks[0] : wideL;
-  peaks[1] = peaks[1] > wideR ? peaks[1] : wideR;
+  if constexpr (kPeaks)
+  {
+    DetectorPeaks(detectorL + wide, detectorR + wide, n - wide, peaks);
+    const __m128d pairs = _mm_max_pd(_mm256_extractf128_pd(peak, 1), _mm256_castpd256_pd128(peak));
+    const double wideL = _mm_cvtsd_f64(pairs);
+    const double wideR = _mm_cvtsd_f64(_mm_unpackhi_pd(pairs, pairs));
+    peaks[0] = peaks[0] > wideL ? peaks[0] : wideL;
+    peaks[1] = peaks[1] > wideR ? peaks[1] : wideR;
+  }
 
   if (AnyNotFinite(c.s1) || AnyNotFinite(c.s2))
     return true;
@@ -281,16 +287,28 @@ template <int kFadeMode, bool kGliding, bool kExternal>
                                                             const double* scR, int n, double* detectorL,
                                                             double* detectorR, double* peaks)
 {
+  // Resting on the filtered signal, the pass that usually runs on every frame, it can leave the
+  // peaks to whoever asked for none.
+  if (peaks == nullptr && mode == 1)
+    return external ? RunWide<kFadeFiltered, false, true, false>(mainL, mainR, scL, scR, n, detectorL, detectorR,
+                                                                  nullptr)
+                    : RunWide<kFadeFiltered, false, false, false>(mainL, mainR, scL, scR, n, detectorL, detectorR,
+                                                                   nullptr);
+  double unused[2];
+  if (peaks == nullptr)
+    peaks = unused;
   switch (mode * 2 + (external ? 1 : 0))
   {
-    case 0: return RunWide<kFadeMoving, true, false>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
-    case 1: return RunWide<kFadeMoving, true, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
-    case 2: return RunWide<kFadeFiltered, false, false>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
-    case 3: return RunWide<kFadeFiltered, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
-    case 4: return RunWide<kFadeUnfiltered, false, false>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
-    case 5: return RunWide<kFadeUnfiltered, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
-    case 6: return RunWide<kFadeMoving, false, false>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
-    default: return RunWide<kFadeMoving, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
+    case 0: return RunWide<kFadeMoving, true, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
+    case 1: return RunWide<kFadeMoving, true, true, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
+    case 2: return RunWide<kFadeFiltered, false, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
+    case 3: return RunWide<kFadeFiltered, false, true, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
+    case 4:
+      return RunWide<kFadeUnfiltered, false, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
+    case 5:
+      return RunWide<kFadeUnfiltered, false, true, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
+    case 6: return RunWide<kFadeMoving, false, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
+    default: return RunWide<kFadeMoving, false, true, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
   }
 }
 
@@ -308,7 +326,8 @@ template <int kFadeMode, bool kGliding, bool kExternal>
   // when it succeeds: it runs on this filter. Otherwise on a local copy, as in the SSE2 build.
   if (scL && scR && (mode == 1 || mode == 2))
   {
-    if (RunWideOfMode(mode, external, mainL, mainR, scL, scR, n, detectorL, detectorR, runPeaks))
+    if (RunWideOfMode(mode, external, mainL, mainR, scL, scR, n, detectorL, detectorR,
+                      peaks != nullptr ? runPeaks : nullptr))
       return false;
     if (peaks != nullptr)
     {

@@ -136,11 +136,12 @@ private:
                                                const double* scR, bool external, int n, double* detectorL,
                                                double* detectorR);
   // The unmasked pass of the AVX2 build, on this filter (its states written back); true as above.
-  // Both side-chain pointers must be set; peaks (two values) receives the detector peaks.
-  template <int kFadeMode, bool kGliding, bool kExternal>
+  // Both side-chain pointers must be set; with kPeaks, peaks (two values) receives the detector
+  // peaks.
+  template <int kFadeMode, bool kGliding, bool kExternal, bool kPeaks>
   bool RunWide(const double* mainL, const double* mainR, const double* scL, const double* scR, int n,
                double* detectorL, double* detectorR, double* peaks);
-  // RunWide of the mode this filter is in.
+  // RunWide of the mode this filter is in; peaks may be null.
   bool RunWideOfMode(int mode, bool external, const double* mainL, const double* mainR, const double* scL,
                      const double* scR, int n, double* detectorL, double* detectorR, double* peaks);
 

@@ -418,7 +418,8 @@ TEST(SidechainFilter, Avx2RunMatchesSse2RunBitForBit)
     GTEST_SKIP() << "no AVX2 on this processor";
   // Resting and moving fades, a gliding cutoff, missing side-chain channels; the input carries NaN,
   // infinities, an overflow, tiny values near the flush and a decay into it. Runs of uneven
-  // lengths (0 and 1 among them) alternate the detector pair.
+  // lengths (0 and 1 among them) alternate the detector pair. A third filter asks for no peaks,
+  // which the resting pass then leaves out: the same outputs and states all the same.
   struct Case
   {
     const char* name;
@@ -469,13 +470,14 @@ TEST(SidechainFilter, Avx2RunMatchesSse2RunBitForBit)
     wide.mCoeff = wide.CoeffForFrequency(tc.startHz);
     wide.mTargetCoeff = wide.CoeffForFrequency(150.0);
     SidechainFilter narrow = wide;
+    SidechainFilter bare = wide;
     int start = 0;
     for (int run = 0; start < frames; ++run)
     {
       const int n = std::min(lengths[run % std::size(lengths)], frames - start);
       const bool external = run % 2 == 1;
       if (tc.switchAt >= start && tc.switchAt < start + n)
-        wide.mEnabled = narrow.mEnabled = !wide.mEnabled;
+        wide.mEnabled = narrow.mEnabled = bare.mEnabled = !wide.mEnabled;
       const double* scL = tc.sideLeft ? in[2].data() + start : nullptr;
       const double* scR = tc.sideRight ? in[3].data() + start : nullptr;
       const double* mainR = tc.silentMainRight ? silence.data() + start : in[1].data() + start;
@@ -486,15 +488,25 @@ TEST(SidechainFilter, Avx2RunMatchesSse2RunBitForBit)
       wide.ProcessRunAvx2(in[0].data() + start, mainR, scL, scR, external, n, wideOut[0], wideOut[1], widePeaks);
       narrow.ProcessRunSse2(in[0].data() + start, mainR, scL, scR, external, n, narrowOut[0], narrowOut[1],
                             narrowPeaks);
+      double bareOut[2][300];
+      bare.ProcessRunAvx2(in[0].data() + start, mainR, scL, scR, external, n, bareOut[0], bareOut[1]);
       for (int side = 0; side < 2; ++side)
       {
         for (int i = 0; i < n; ++i)
+        {
           ASSERT_EQ(std::bit_cast<std::uint64_t>(wideOut[side][i]), std::bit_cast<std::uint64_t>(narrowOut[side][i]))
             << "frame " << start + i << " side " << side;
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(wideOut[side][i]), std::bit_cast<std::uint64_t>(bareOut[side][i]))
+            << "no peaks, frame " << start + i << " side " << side;
+        }
         ASSERT_EQ(widePeaks[side], narrowPeaks[side]) << start;
       }
       for (int c = 0; c < 4; ++c)
       {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(wide.mChannels[c].s1), std::bit_cast<std::uint64_t>(bare.mChannels[c].s1))
+          << "no peaks, " << start << " channel " << c;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(wide.mChannels[c].s2), std::bit_cast<std::uint64_t>(bare.mChannels[c].s2))
+          << "no peaks, " << start << " channel " << c;
         ASSERT_EQ(std::bit_cast<std::uint64_t>(wide.mChannels[c].s1), std::bit_cast<std::uint64_t>(narrow.mChannels[c].s1))
           << start << " channel " << c;
         ASSERT_EQ(std::bit_cast<std::uint64_t>(wide.mChannels[c].s2), std::bit_cast<std::uint64_t>(narrow.mChannels[c].s2))
