@@ -76,8 +76,8 @@ void FetModel::DeriveFromSettings()
   mAttackStep = std::min((1.0 - std::exp(-1.0 / (attackSeconds * mSampleRate))) / loopRatio,
                          0.95 / loopRatio);
   // What the per-sample release and switches take from the settings, worked out once a block.
-  mReleaseStepLimit = 0.95 / loopRatio;
   mReleaseBaseSeconds = dsp::ClampSetting(mFetParams.releaseMs, 50.0, 1100.0) * 0.001;
+  mReleaseRate = 1.0 / (mReleaseBaseSeconds * mSampleRate);
   mReleaseStretch = mFetParams.ratio == kRatioAll ? 2.8 : 1.2;
   mMixTarget = dsp::ClampSetting(mParams.mix, 0.0, 1.0);
   mBypassTarget = mParams.bypass ? 1.0 : 0.0;
@@ -137,7 +137,9 @@ template <bool kFma>
   const double computed =
     std::clamp(curves::FetGainComputerDb(std::max(envelopeDb, -240.0), ratio), 0.0, 120.0);
 
-  const double memoryTarget = std::clamp(mGainReductionDb * (1.0 / 12.0), 0.0, 1.0);
+  // The reduction is never below 0 (nor -0), so the memory's target needs only its upper limit:
+  // one step less on the feedback loop.
+  const double memoryTarget = std::min(mGainReductionDb * (1.0 / 12.0), 1.0);
   mProgramme =
     dsp::SmoothState(mProgramme, memoryTarget,
                      memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
@@ -153,15 +155,19 @@ template <bool kFma>
     if (releaseSeconds != mReleaseSecondsCached)
     {
       mReleaseSecondsCached = releaseSeconds;
-      mReleaseStepCached =
-        std::min(OneMinusExpOfMinus(1.0 / (releaseSeconds * mSampleRate)), mReleaseStepLimit);
+      // y = 1 / (release seconds * fs), with the constant part divided out once a block: one
+      // multiplication less on the feedback loop. The step's limit, 0.95 / loop ratio (at least
+      // 0.0475), cannot act on it: y stays at or below 0.02, so the step at or below 0.0198.
+      mReleaseStepCached = OneMinusExpOfMinus(
+        mReleaseRate / (1.0 + mReleaseStretch * mProgramme));
     }
     step = mReleaseStepCached;
   }
 
+  // Between the reduction and the computed one (both at least 0, the step below 1), so only the
+  // upper limit can act.
   const double reduction = dsp::FlushBelow(
-    std::clamp(mGainReductionDb + step * (computed - mGainReductionDb), 0.0, 60.0),
-    dsp::kStateFlush);
+    std::min(mGainReductionDb + step * (computed - mGainReductionDb), 60.0), dsp::kStateFlush);
   if (reduction != mGainReductionDb)
   {
     mGain = dsp::DbToGain(-reduction);

@@ -73,8 +73,8 @@ private:
   // Per-block step limits: the attack step does not change within a block; the release step
   // is cached on its time, which holds still once the programme memory has settled.
   double mAttackStep = 0.0;
-  double mReleaseStepLimit = 0.95 / 12.0;
   double mReleaseBaseSeconds = 0.25;
+  double mReleaseRate = 1.0 / (0.25 * 48000.0); // 1 / (base release seconds * fs)
   double mReleaseStretch = 1.2;
   double mMixTarget = 1.0;
   double mBypassTarget = 0.0;
