@@ -164,7 +164,6 @@ template <bool kFma, bool kFromInput>
 [[gnu::always_inline]] inline void OptoModel::ChainStretch(const CharacterRun& run, int start,
                                                            int n, SaturationFrame* frames)
 {
-  using dsp::UsableSample;
   constexpr int kMax = kSaturatedRunStretch;
   double envelope[kMax];
   double target[kMax];
@@ -178,61 +177,28 @@ template <bool kFma, bool kFromInput>
   double bypass[kMax];
   double delta[kMax];
 
-  // Input gains and the detector's envelope. The states live in locals through the passes: the
-  // stores into the run's and the frames' arrays could otherwise alias them, and every frame would
-  // wait on a store and a load of each.
-  double inputGain = mInputGain;
-  double outputGainState = mOutputGain;
+  // Input gains and the detector's envelope.
+  StretchGains gains{mInputGain, mOutputGain, mInputGainTarget, mOutputGainTarget, mGainSmoothCoeff};
   double envelopeState = mEnvelope;
-  const double inputGainTarget = mInputGainTarget;
-  const double outputGainTarget = mOutputGainTarget;
-  const double gainSmoothCoeff = mGainSmoothCoeff;
   const double attackCoeff = mDetectorAttackCoeff;
   const double releaseCoeffDetector = mDetectorReleaseCoeff;
-  for (int i = 0; i < n; ++i)
-  {
-    const int k = start + i;
-    SaturationFrame& f = frames[i];
-    f.inL = UsableSample(run.inL[k]);
-    f.inR = UsableSample(run.inR[k]);
-    inputGain = dsp::SmoothState(inputGain, inputGainTarget, gainSmoothCoeff);
-    outputGainState = dsp::SmoothState(outputGainState, outputGainTarget, gainSmoothCoeff);
-    run.inputGains[k] = inputGain;
-    outputGain[i] = outputGainState;
-    f.xL = inputGain * f.inL;
-    f.xR = inputGain * f.inR;
-    double level;
-    if constexpr (kFromInput)
-      level = run.stereo ? std::max(std::fabs(f.xL), std::fabs(f.xR)) : std::fabs(f.xL);
-    else
-    {
-      double detL = UsableSample(run.detL[k]);
-      double detR = UsableSample(run.detR[k]);
-      if (run.follows)
-      {
-        detL *= inputGain;
-        detR *= inputGain;
-      }
-      level = run.linked ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);
-    }
-    envelopeState = dsp::SmoothState(envelopeState, level,
-                                     level > envelopeState ? attackCoeff : releaseCoeffDetector);
-    envelope[i] = envelopeState;
-  }
-  mInputGain = inputGain;
-  mOutputGain = outputGainState;
+  StretchInputs<kFromInput>(run, start, n, gains, frames, outputGain,
+                            [&](int i, double detL, double detR, bool linked) {
+                              const double level = linked ? std::max(std::fabs(detL), std::fabs(detR))
+                                                          : std::fabs(detL);
+                              envelopeState = dsp::SmoothState(
+                                envelopeState, level,
+                                level > envelopeState ? attackCoeff : releaseCoeffDetector);
+                              envelope[i] = envelopeState;
+                            });
+  mInputGain = gains.inputGain;
+  mOutputGain = gains.outputGain;
   mEnvelope = envelopeState;
 
   // The curve of every frame. The passes below run whole groups of four; the last group's spare
   // lanes hold harmless values.
   const int groups = (n + 3) / 4;
-  for (int i = n; i < 4 * groups; ++i)
-    envelope[i] = 1.0;
-  for (int i = 0; i < n; i += 4)
-  {
-    const dsp::Double4 e = dsp::Load4(envelope + i);
-    dsp::Store4(target + i, dsp::GainToDb4(e > 1e-12 ? e : 1e-12));
-  }
+  StretchLevelsDb(envelope, target, n);
   mLevelDb = target[n - 1];
   OptoCurveGroups(target, n, mPeakReduction);
 
@@ -298,26 +264,13 @@ template <bool kFma, bool kFromInput>
     }
 
   // The gain of every frame and what the stage takes.
-  double gains[kMax];
-  for (int i = n; i < 4 * groups; ++i)
-    reduction[i] = 0.0;
-  for (int i = 0; i < n; i += 4)
-    dsp::Store4(gains + i, dsp::DbToGain4(-dsp::Load4(reduction + i)));
-  const auto hand = [&](int i, double makeupFactor, double m, double d, double b) {
-    SaturationFrame& f = frames[i];
-    const double gr = reduction[i];
-    const double g = gr != 0.0 ? gains[i] : 1.0;
-    f.gain = g;
-    f.makeup = makeupFactor;
-    f.gainReductionDb = gr;
-    f.mix = OutputMix::Make(run.inputGains[start + i], g, m, d, b, outputGain[i]);
-  };
-  if (switchesSettled)
-    for (int i = 0; i < n; ++i)
-      hand(i, mMakeupFactorCached, mMix, mDelta, mBypass);
-  else
-    for (int i = 0; i < n; ++i)
-      hand(i, makeup[i], mix[i], delta[i], bypass[i]);
+  StretchHandOver(run, start, n, reduction, outputGain, frames,
+                  [&](int i, double& makeupFactor, double& m, double& d, double& b) {
+                    makeupFactor = switchesSettled ? mMakeupFactorCached : makeup[i];
+                    m = switchesSettled ? mMix : mix[i];
+                    d = switchesSettled ? mDelta : delta[i];
+                    b = switchesSettled ? mBypass : bypass[i];
+                  });
 }
 
 template class SaturatingCharacter<OptoModel>;

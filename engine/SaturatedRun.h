@@ -2,6 +2,7 @@
 
 #include "engine/CharacterRun.h"
 #include "engine/DspMath.h"
+#include "engine/FastMath4.h"
 #include "engine/OutputMix.h"
 #include "engine/SaturateAndMix.h"
 #include "engine/TwoBuildKernels.h"
@@ -75,15 +76,99 @@ void SaturatingCharacter<Derived>::ProcessSample(double inL, double inR, bool st
     detectorFollowsInputGain, outL, outR);
 }
 
-// A run of a saturating character in stretches of frames: first the gain computer of every frame
-// of the stretch, then the saturation of them all. The two halves share nothing but the frames
-// handed over, so the result is the frame-by-frame one, bit for bit; apart, each half's frames
-// overlap in the processor instead of waiting on the other half's long chains.
-//
-// Model::ChainStretch<kFma, kFromInput>(run, start, n, frames), where the model has one, runs the
-// gain computer of frames start .. start + n - 1 of the run (also writing their input gains and
-// reductions); otherwise they go frame by frame. Model::Voicing() is the stage's voicing.
+// Frames per stretch of a run (see SaturatedRun).
 inline constexpr int kSaturatedRunStretch = 32;
+
+// The first pass of a stretch in passes: each frame's inputs, its input and output gains after
+// their smoothers (the states in locals, as the stores into the run's and the frames' arrays could
+// alias the model's members), and its detector pair as the routing gives it, handed to
+// detector(i, detL, detR, linked).
+struct StretchGains
+{
+  double inputGain;
+  double outputGain;
+  double inputTarget;
+  double outputTarget;
+  double coeff;
+};
+
+template <bool kFromInput, class Detector>
+[[gnu::always_inline]] inline void StretchInputs(const CharacterRun& run, int start, int n,
+                                                 StretchGains& g, SaturationFrame* frames,
+                                                 double* outputGains, Detector&& detector)
+{
+  using dsp::UsableSample;
+  double inputGain = g.inputGain;
+  double outputGain = g.outputGain;
+  for (int i = 0; i < n; ++i)
+  {
+    const int k = start + i;
+    SaturationFrame& f = frames[i];
+    f.inL = UsableSample(run.inL[k]);
+    f.inR = UsableSample(run.inR[k]);
+    inputGain = dsp::SmoothState(inputGain, g.inputTarget, g.coeff);
+    outputGain = dsp::SmoothState(outputGain, g.outputTarget, g.coeff);
+    run.inputGains[k] = inputGain;
+    outputGains[i] = outputGain;
+    f.xL = inputGain * f.inL;
+    f.xR = inputGain * f.inR;
+    if constexpr (kFromInput)
+      detector(i, f.xL, f.xR, run.stereo);
+    else
+    {
+      double detL = UsableSample(run.detL[k]);
+      double detR = UsableSample(run.detR[k]);
+      if (run.follows)
+      {
+        detL *= inputGain;
+        detR *= inputGain;
+      }
+      detector(i, detL, detR, run.linked);
+    }
+  }
+  g.inputGain = inputGain;
+  g.outputGain = outputGain;
+}
+
+// n detector levels in decibels as the characters take them, each at least 1e-12 (-240 dB), four
+// frames at a time: levels has room for the last group of four, whose spare lanes are filled.
+[[gnu::always_inline]] inline void StretchLevelsDb(double* levels, double* db, int n)
+{
+  for (int i = n; i < 4 * ((n + 3) / 4); ++i)
+    levels[i] = 1.0;
+  for (int i = 0; i < n; i += 4)
+  {
+    const dsp::Double4 l = dsp::Load4(levels + i);
+    dsp::Store4(db + i, dsp::GainToDb4(l < 1e-12 ? 1e-12 : l)); // as std::max(l, 1e-12)
+  }
+}
+
+// The last pass: every frame's gain from its reduction (four frames at a time; 1 where there is
+// none) and what the stage takes. reduction has room for the last group of four;
+// switches(i, makeup, mix, delta, bypass) gives a frame's makeup factor and switch values.
+template <class Switches>
+[[gnu::always_inline]] inline void StretchHandOver(const CharacterRun& run, int start, int n,
+                                                   double* reduction, const double* outputGains,
+                                                   SaturationFrame* frames, Switches&& switches)
+{
+  constexpr int kMax = kSaturatedRunStretch;
+  double gains[kMax];
+  for (int i = n; i < 4 * ((n + 3) / 4); ++i)
+    reduction[i] = 0.0;
+  for (int i = 0; i < n; i += 4)
+    dsp::Store4(gains + i, dsp::DbToGain4(-dsp::Load4(reduction + i)));
+  for (int i = 0; i < n; ++i)
+  {
+    SaturationFrame& f = frames[i];
+    double makeup, mix, delta, bypass;
+    switches(i, makeup, mix, delta, bypass);
+    const double g = reduction[i] != 0.0 ? gains[i] : 1.0;
+    f.gain = g;
+    f.makeup = makeup;
+    f.gainReductionDb = reduction[i];
+    f.mix = OutputMix::Make(run.inputGains[start + i], g, mix, delta, bypass, outputGains[i]);
+  }
+}
 
 // The frames of a stretch, one by one through the model's Chain<kFma>(inL, inR, detL, detR, link,
 // follows, SaturationFrame&): for gain computers whose every step waits on the last.
@@ -107,6 +192,14 @@ template <bool kFma, bool kFromInput, class Model>
   }
 }
 
+// A run of a saturating character in stretches of frames: first the gain computer of every frame
+// of the stretch, then the saturation of them all. The two halves share nothing but the frames
+// handed over, so the result is the frame-by-frame one, bit for bit; apart, each half's frames
+// overlap in the processor instead of waiting on the other half's long chains.
+//
+// Model::ChainStretch<kFma, kFromInput>(run, start, n, frames), where the model has one, runs the
+// gain computer of frames start .. start + n - 1 of the run (also writing their input gains and
+// reductions); otherwise they go frame by frame. Model::Voicing() is the stage's voicing.
 template <class Model>
 struct SaturatedRun
 {

@@ -135,7 +135,6 @@ template <bool kFma, bool kFromInput>
 [[gnu::always_inline]] inline void VcaModel::ChainStretch(const CharacterRun& run, int start,
                                                           int n, SaturationFrame* frames)
 {
-  using dsp::UsableSample;
   constexpr int kMax = kSaturatedRunStretch;
   double level[kMax];
   double target[kMax];
@@ -148,67 +147,27 @@ template <bool kFma, bool kFromInput>
   double bypass[kMax];
 
   // Input gains and the peak-hold detector.
-  double inputGain = mInputGain;
-  double outputGainState = mOutputGain;
+  StretchGains gains{mInputGain, mOutputGain, mInputGainTarget, mOutputGainTarget, mGainSmoothCoeff};
   double envelopeL = mEnvelopeL;
   double envelopeR = mEnvelopeR;
-  const double inputGainTarget = mInputGainTarget;
-  const double outputGainTarget = mOutputGainTarget;
-  const double gainSmoothCoeff = mGainSmoothCoeff;
   const double decay = mPeakDecayCoeff;
-  for (int i = 0; i < n; ++i)
-  {
-    const int k = start + i;
-    SaturationFrame& f = frames[i];
-    f.inL = UsableSample(run.inL[k]);
-    f.inR = UsableSample(run.inR[k]);
-    inputGain = dsp::SmoothState(inputGain, inputGainTarget, gainSmoothCoeff);
-    outputGainState = dsp::SmoothState(outputGainState, outputGainTarget, gainSmoothCoeff);
-    run.inputGains[k] = inputGain;
-    outputGain[i] = outputGainState;
-    f.xL = inputGain * f.inL;
-    f.xR = inputGain * f.inR;
-    double detL;
-    double detR;
-    bool link;
-    if constexpr (kFromInput)
-    {
-      detL = inputGain * f.inL;
-      detR = inputGain * f.inR;
-      link = run.stereo;
-    }
-    else
-    {
-      detL = UsableSample(run.detL[k]);
-      detR = UsableSample(run.detR[k]);
-      if (run.follows)
-      {
-        detL *= inputGain;
-        detR *= inputGain;
-      }
-      link = run.linked;
-    }
-    envelopeL = dsp::FlushBelow(std::max(envelopeL * decay, std::fabs(detL)), dsp::kStateFlush);
-    if (link)
-      envelopeR = dsp::FlushBelow(std::max(envelopeR * decay, std::fabs(detR)), dsp::kStateFlush);
-    else
-      envelopeR = envelopeL;
-    level[i] = std::max(envelopeL, envelopeR);
-  }
-  mInputGain = inputGain;
-  mOutputGain = outputGainState;
+  StretchInputs<kFromInput>(
+    run, start, n, gains, frames, outputGain, [&](int i, double detL, double detR, bool linked) {
+      envelopeL = dsp::FlushBelow(std::max(envelopeL * decay, std::fabs(detL)), dsp::kStateFlush);
+      if (linked)
+        envelopeR = dsp::FlushBelow(std::max(envelopeR * decay, std::fabs(detR)), dsp::kStateFlush);
+      else
+        envelopeR = envelopeL;
+      level[i] = std::max(envelopeL, envelopeR);
+    });
+  mInputGain = gains.inputGain;
+  mOutputGain = gains.outputGain;
   mEnvelopeL = envelopeL;
   mEnvelopeR = envelopeR;
 
   // The curve of every frame; the last group's spare lanes hold harmless values.
   const int groups = (n + 3) / 4;
-  for (int i = n; i < 4 * groups; ++i)
-    level[i] = 1.0;
-  for (int i = 0; i < n; i += 4)
-  {
-    const dsp::Double4 l = dsp::Load4(level + i);
-    dsp::Store4(target + i, dsp::GainToDb4(l < 1e-12 ? 1e-12 : l)); // as std::max(l, 1e-12)
-  }
+  StretchLevelsDb(level, target, n);
   mLevelDb = target[n - 1];
   for (int i = 0; i < n; ++i)
     target[i] = curves::VcaGainReductionDb(target[i], mVcaParams);
@@ -282,25 +241,13 @@ template <bool kFma, bool kFromInput>
     }
 
   // The gain of every frame and what the stage takes.
-  double gains[kMax];
-  for (int i = n; i < 4 * groups; ++i)
-    reduction[i] = 0.0;
-  for (int i = 0; i < n; i += 4)
-    dsp::Store4(gains + i, dsp::DbToGain4(-dsp::Load4(reduction + i)));
-  const auto hand = [&](int i, double makeupFactor, double m, double d, double b) {
-    SaturationFrame& f = frames[i];
-    const double g = reduction[i] != 0.0 ? gains[i] : 1.0;
-    f.gain = g;
-    f.makeup = makeupFactor;
-    f.gainReductionDb = reduction[i];
-    f.mix = OutputMix::Make(run.inputGains[start + i], g, m, d, b, outputGain[i]);
-  };
-  if (switchesSettled)
-    for (int i = 0; i < n; ++i)
-      hand(i, mMakeup, mMix, mDelta, mBypass);
-  else
-    for (int i = 0; i < n; ++i)
-      hand(i, makeup[i], mix[i], delta[i], bypass[i]);
+  StretchHandOver(run, start, n, reduction, outputGain, frames,
+                  [&](int i, double& makeupFactor, double& m, double& d, double& b) {
+                    makeupFactor = switchesSettled ? mMakeup : makeup[i];
+                    m = switchesSettled ? mMix : mix[i];
+                    d = switchesSettled ? mDelta : delta[i];
+                    b = switchesSettled ? mBypass : bypass[i];
+                  });
 }
 
 template <bool kFma>
