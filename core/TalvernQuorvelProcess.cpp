@@ -154,15 +154,39 @@ int MeasurePairs(const double* mainL, const double* mainR, const double* gains, 
   return _mm_cvtsd_f64(_mm_max_sd(m, _mm_unpackhi_pd(m, m)));
 }
 
-// The same four frames at a time, where the processor has AVX (no FMA: the products stay exact
-// copies of the scalar ones).
-[[gnu::target("avx")]] int MeasureQuads(const double* mainL, const double* mainR, const double* gains,
-                                        const double* outL, const double* outR, const double* reductions, int len,
-                                        ChunkExtremes& e)
+// Calls quad(at) for every whole quad of frames of a run of len, two at a time (half the loop's
+// own steps); returns how many frames that took.
+template <class Quad>
+[[gnu::target("avx"), gnu::always_inline]] inline int ForEachQuad(int len, Quad&& quad)
 {
-  const __m256d signMask = _mm256_set1_pd(-0.0);
-  __m256d minL = _mm256_setzero_pd(), maxL = minL, minR = minL, maxR = minL, out0 = minL, out1 = minL, gr = minL;
-  const auto quad = [&](int at) __attribute__((target("avx"), always_inline)) {
+  int i = 0;
+  for (; i + 8 <= len; i += 8)
+  {
+    quad(i);
+    quad(i + 4);
+  }
+  for (; i + 4 <= len; i += 4)
+    quad(i);
+  return i;
+}
+
+// The accumulators of the quad passes below: four frames a step, where the processor has AVX (no
+// FMA: the products stay exact copies of the scalar ones).
+struct QuadAccumulators
+{
+  __m256d minL, maxL, minR, maxR, out0, out1, gr;
+
+  [[gnu::target("avx"), gnu::always_inline]] inline QuadAccumulators()
+    : minL(_mm256_setzero_pd()), maxL(minL), minR(minL), maxR(minL), out0(minL), out1(minL), gr(minL)
+  {
+  }
+
+  [[gnu::target("avx"), gnu::always_inline]] inline void Add(const double* mainL, const double* mainR,
+                                                             const double* gains, const double* outL,
+                                                             const double* outR, const double* reductions,
+                                                             int at)
+  {
+    const __m256d signMask = _mm256_set1_pd(-0.0);
     const __m256d g = _mm256_loadu_pd(gains + at);
     const __m256d a = _mm256_mul_pd(g, _mm256_loadu_pd(mainL + at));
     const __m256d b = _mm256_mul_pd(g, _mm256_loadu_pd(mainR + at));
@@ -173,22 +197,26 @@ int MeasurePairs(const double* mainL, const double* mainR, const double* gains, 
     out0 = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(outL + at)), out0);
     out1 = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(outR + at)), out1);
     gr = _mm256_max_pd(_mm256_loadu_pd(reductions + at), gr);
-  };
-  int i = 0;
-  for (; i + 8 <= len; i += 8) // two at a time: half the loop's own steps
-  {
-    quad(i);
-    quad(i + 4);
   }
-  for (; i + 4 <= len; i += 4)
-    quad(i);
-  e.minL = LanesMin(minL);
-  e.maxL = LanesMax(maxL);
-  e.minR = LanesMin(minR);
-  e.maxR = LanesMax(maxR);
-  e.out0 = LanesMax(out0);
-  e.out1 = LanesMax(out1);
-  e.gr = LanesMax(gr);
+};
+
+// The same four frames at a time, where the processor has AVX.
+[[gnu::target("avx")]] int MeasureQuads(const double* mainL, const double* mainR, const double* gains,
+                                        const double* outL, const double* outR, const double* reductions, int len,
+                                        ChunkExtremes& e)
+{
+  QuadAccumulators q;
+  const auto quad = [&](int at) __attribute__((target("avx"), always_inline)) {
+    q.Add(mainL, mainR, gains, outL, outR, reductions, at);
+  };
+  int i = ForEachQuad(len, quad);
+  e.minL = LanesMin(q.minL);
+  e.maxL = LanesMax(q.maxL);
+  e.minR = LanesMin(q.minR);
+  e.maxR = LanesMax(q.maxR);
+  e.out0 = LanesMax(q.out0);
+  e.out1 = LanesMax(q.out1);
+  e.gr = LanesMax(q.gr);
   return i;
 }
 
@@ -229,14 +257,7 @@ template <int kChannels>
     for (int c = 0; c < kChannels; ++c)
       lanes = _mm256_add_pd(lanes, _mm256_loadu_pd(x[c] + at));
   };
-  int i = 0;
-  for (; i + 8 <= len; i += 8)
-  {
-    quad(i);
-    quad(i + 4);
-  }
-  for (; i + 4 <= len; i += 4)
-    quad(i);
+  int i = ForEachQuad(len, quad);
   sum = _mm_add_pd(_mm256_extractf128_pd(lanes, 1), _mm256_castpd256_pd128(lanes));
   return i;
 }
@@ -289,14 +310,7 @@ template <int kChannels>
     for (int c = 0; c < kChannels; ++c)
       lanes = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(x[c] + at)), lanes);
   };
-  int i = 0;
-  for (; i + 8 <= len; i += 8)
-  {
-    quad(i);
-    quad(i + 4);
-  }
-  for (; i + 4 <= len; i += 4)
-    quad(i);
+  int i = ForEachQuad(len, quad);
   peak = LanesMax(lanes);
   return i;
 }
@@ -383,39 +397,23 @@ template <int kSides>
                                              const double* sideR = nullptr, double* sidePeak = nullptr)
 {
   const __m256d signMask = _mm256_set1_pd(-0.0);
-  __m256d minL = _mm256_setzero_pd(), maxL = minL, minR = minL, maxR = minL, out0 = minL, out1 = minL, gr = minL;
-  __m256d side = minL;
+  QuadAccumulators q;
+  __m256d side = _mm256_setzero_pd();
   const auto quad = [&](int at) __attribute__((target("avx"), always_inline)) {
     if constexpr (kSides > 0)
       side = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(sideL + at)), side);
     if constexpr (kSides > 1)
       side = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(sideR + at)), side);
-    const __m256d g = _mm256_loadu_pd(gains + at);
-    const __m256d a = _mm256_mul_pd(g, _mm256_loadu_pd(mainL + at));
-    const __m256d b = _mm256_mul_pd(g, _mm256_loadu_pd(mainR + at));
-    minL = _mm256_min_pd(a, minL);
-    maxL = _mm256_max_pd(a, maxL);
-    minR = _mm256_min_pd(b, minR);
-    maxR = _mm256_max_pd(b, maxR);
-    out0 = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(outL + at)), out0);
-    out1 = _mm256_max_pd(_mm256_andnot_pd(signMask, _mm256_loadu_pd(outR + at)), out1);
-    gr = _mm256_max_pd(_mm256_loadu_pd(reductions + at), gr);
+    q.Add(mainL, mainR, gains, outL, outR, reductions, at);
   };
-  int i = 0;
-  for (; i + 8 <= len; i += 8)
-  {
-    quad(i);
-    quad(i + 4);
-  }
-  for (; i + 4 <= len; i += 4)
-    quad(i);
-  const __m256d negMinL = _mm256_xor_pd(minL, signMask);
-  const __m256d negMinR = _mm256_xor_pd(minR, signMask);
+  ForEachQuad(len, quad); // a whole number of quads
+  const __m256d negMinL = _mm256_xor_pd(q.minL, signMask);
+  const __m256d negMinR = _mm256_xor_pd(q.minR, signMask);
   // {-smallest input, largest input, left input peak, right input peak}, then the output peaks and
   // the largest reduction.
-  const __m256d inputs = LanesMax4(_mm256_max_pd(negMinL, negMinR), _mm256_max_pd(maxL, maxR),
-                                   _mm256_max_pd(negMinL, maxL), _mm256_max_pd(negMinR, maxR));
-  const __m256d outputs = LanesMax4(out0, out1, gr, side);
+  const __m256d inputs = LanesMax4(_mm256_max_pd(negMinL, negMinR), _mm256_max_pd(q.maxL, q.maxR),
+                                   _mm256_max_pd(negMinL, q.maxL), _mm256_max_pd(negMinR, q.maxR));
+  const __m256d outputs = LanesMax4(q.out0, q.out1, q.gr, side);
   const __m256d largest = _mm256_set1_pd(std::numeric_limits<double>::max());
   constexpr int kWatched = kSides > 0 ? 0b1011 : 0b0011; // the output peaks, and the side-chain's
   const int notFinite = _mm256_movemask_pd(_mm256_cmp_pd(inputs, largest, _CMP_NLE_UQ)) |
