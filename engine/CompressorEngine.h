@@ -13,7 +13,9 @@
 // whenever the choice changes. Audio thread only; owns everything by value, allocates nothing.
 //
 // Calling order: Reset, then per block PrepareBlock followed by one of the two per-sample
-// operations per frame. The getters may be called at any time on the audio thread.
+// operations (or the block call) per frame. A block whose settings are bit for bit those of the
+// last PrepareBlock since the Reset may skip it: with the same settings it changes nothing. The
+// getters may be called at any time on the audio thread.
 class CompressorEngine
 {
 public:
@@ -31,7 +33,8 @@ public:
   // clears all state; the next block starts its chosen character without a fade.
   void Reset(double sampleRate);
 
-  // Once per block, also for an empty one. The character index is clamped to 0..3.
+  // Once per block, also for an empty one (or only when the settings changed, see above). The
+  // character index is clamped to 0..3.
   void PrepareBlock(const CleanParams& clean, int modelIndex, double peakReductionPercent,
                     const FetParams& fet, const VcaParams& vca);
 
