@@ -66,8 +66,8 @@ void FetModel::SetParameters(const CleanParams& p, const FetParams& fet)
   DeriveFromSettings();
 }
 
-// The attack step, the release limits and the switch targets depend on the block's settings and
-// the rate alone.
+// The attack step, the release base, rate and stretch and the switch targets depend on the block's
+// settings and the rate alone.
 void FetModel::DeriveFromSettings()
 {
   const double loopRatio = kLoopRatio[mFetParams.ratio];

@@ -69,7 +69,6 @@ private:
 
   void DeriveFromSettings();
 
-
   // Per-block step limits: the attack step does not change within a block; the release step
   // is cached on its time, which holds still once the programme memory has settled.
   double mAttackStep = 0.0;

@@ -265,12 +265,8 @@ template <bool kFma, bool kFromInput>
 
   // The gain of every frame and what the stage takes.
   StretchHandOver(run, start, n, reduction, outputGain, frames,
-                  [&](int i, double& makeupFactor, double& m, double& d, double& b) {
-                    makeupFactor = switchesSettled ? mMakeupFactorCached : makeup[i];
-                    m = switchesSettled ? mMix : mix[i];
-                    d = switchesSettled ? mDelta : delta[i];
-                    b = switchesSettled ? mBypass : bypass[i];
-                  });
+                  {switchesSettled, mMakeupFactorCached, mMix, mDelta, mBypass, makeup, mix, delta,
+                   bypass});
 }
 
 template class SaturatingCharacter<OptoModel>;

@@ -143,13 +143,22 @@ template <bool kFromInput, class Detector>
   }
 }
 
+// A stretch's makeup factor and switches: the settled values for every frame, or each frame's.
+struct StretchSwitches
+{
+  bool settled;
+  double makeup, mix, delta, bypass;
+  const double* makeups;
+  const double* mixes;
+  const double* deltas;
+  const double* bypasses;
+};
+
 // The last pass: every frame's gain from its reduction (four frames at a time; 1 where there is
-// none) and what the stage takes. reduction has room for the last group of four;
-// switches(i, makeup, mix, delta, bypass) gives a frame's makeup factor and switch values.
-template <class Switches>
+// none) and what the stage takes. reduction has room for the last group of four.
 [[gnu::always_inline]] inline void StretchHandOver(const CharacterRun& run, int start, int n,
                                                    double* reduction, const double* outputGains,
-                                                   SaturationFrame* frames, Switches&& switches)
+                                                   SaturationFrame* frames, const StretchSwitches& s)
 {
   constexpr int kMax = kSaturatedRunStretch;
   double gains[kMax];
@@ -160,13 +169,13 @@ template <class Switches>
   for (int i = 0; i < n; ++i)
   {
     SaturationFrame& f = frames[i];
-    double makeup, mix, delta, bypass;
-    switches(i, makeup, mix, delta, bypass);
     const double g = reduction[i] != 0.0 ? gains[i] : 1.0;
     f.gain = g;
-    f.makeup = makeup;
+    f.makeup = s.settled ? s.makeup : s.makeups[i];
     f.gainReductionDb = reduction[i];
-    f.mix = OutputMix::Make(run.inputGains[start + i], g, mix, delta, bypass, outputGains[i]);
+    f.mix = OutputMix::Make(run.inputGains[start + i], g, s.settled ? s.mix : s.mixes[i],
+                            s.settled ? s.delta : s.deltas[i], s.settled ? s.bypass : s.bypasses[i],
+                            outputGains[i]);
   }
 }
 
@@ -204,7 +213,6 @@ template <class Model>
 struct SaturatedRun
 {
   static constexpr int kStretch = kSaturatedRunStretch;
-  static constexpr int kSide = 4; // frames saturated side by side
 
   template <bool kFma, bool kFromInput>
   [[gnu::always_inline]] static inline void Body(Model& model, const CharacterRun& run)
@@ -247,11 +255,11 @@ struct SaturatedRun
     int i = 0;
     // Mono keeps the one-channel kernel frame by frame, whose rounding is its own.
     if (stereo && SaturationKernels::BothOnAvx2(stages[0], stages[1]))
-      for (; i + kSide <= n; i += kSide)
+      for (; i + SaturationKernels::kSideBySide <= n; i += SaturationKernels::kSideBySide)
       {
-        double sat[2][kSide];
-        SaturationKernels::Avx2PairBlock<kSide>(stages[0], stages[1], frames + i, voicing, sat);
-        for (int k = 0; k < kSide; ++k)
+        double sat[2][SaturationKernels::kSideBySide];
+        SaturationKernels::Avx2PairBlock(stages[0], stages[1], frames + i, voicing, sat);
+        for (int k = 0; k < SaturationKernels::kSideBySide; ++k)
         {
           const SaturationFrame& f = frames[i + k];
           outL[i + k] = f.mix.Apply(f.inL, sat[0][k]);

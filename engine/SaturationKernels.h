@@ -310,17 +310,18 @@ struct SaturationKernels
     return Avx2LaneSum(Avx2DecimateAndAppend(st, e));
   }
 
-  // kBlock stereo frames at once, each step for every frame before the next step: one frame's
-  // steps wait on each other for over a hundred cycles, the frames' do not, so laid side by side
-  // they overlap in the processor. Each frame's arithmetic is the one-frame path's. Frame has the
-  // stage's inputs as members xL, xR, gain, makeup and gainReductionDb; sat[c][k] receives channel
-  // c of frame k.
-  template <int kBlock, class Frame>
+  // Four stereo frames at once (the lane sums take four), each step for every frame before the
+  // next step: one frame's steps wait on each other for over a hundred cycles, the frames' do not,
+  // so laid side by side they overlap in the processor. Each frame's arithmetic is the one-frame
+  // path's. Frame has the stage's inputs as members xL, xR, gain, makeup and gainReductionDb;
+  // sat[c][k] receives channel c of frame k.
+  static constexpr int kSideBySide = 4;
+  template <class Frame>
   [[gnu::target("avx2,fma"), gnu::always_inline]] static inline void
   Avx2PairBlock(SaturationStage& left, SaturationStage& right, const Frame* frames,
-                const SaturationVoicing& v, double (&sat)[2][kBlock])
+                const SaturationVoicing& v, double (&sat)[2][kSideBySide])
   {
-    static_assert(kBlock == 4, "the lane sums take four frames");
+    constexpr int kBlock = kSideBySide;
     bool silent = left.IsQuiet() && right.IsQuiet();
     for (int k = 0; k < kBlock; ++k)
       silent = silent && frames[k].xL == 0.0 && frames[k].xR == 0.0;

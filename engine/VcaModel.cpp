@@ -176,16 +176,17 @@ template <bool kFma, bool kFromInput>
   double programme = mProgramme;
   const double riseCoeff = mProgrammeRiseCoeff;
   const double fallCoeff = mProgrammeFallCoeff;
+  double releaseMs[kMax];
+  for (int i = 0; i < n; ++i)
+  {
+    const double memoryTarget = std::clamp(target[i] * 0.125, 0.0, 1.0);
+    programme =
+      dsp::SmoothState(programme, memoryTarget, memoryTarget > programme ? riseCoeff : fallCoeff);
+    releaseMs[i] = 100.0 + 1100.0 * programme;
+  }
+  mProgramme = programme;
   if (mVcaParams.autoRelease)
   {
-    double releaseMs[kMax];
-    for (int i = 0; i < n; ++i)
-    {
-      const double memoryTarget = std::clamp(target[i] * 0.125, 0.0, 1.0);
-      programme =
-        dsp::SmoothState(programme, memoryTarget, memoryTarget > programme ? riseCoeff : fallCoeff);
-      releaseMs[i] = 100.0 + 1100.0 * programme;
-    }
     mReleaseMs = releaseMs[n - 1];
     for (int i = n; i < 4 * groups; ++i)
       releaseMs[i] = 300.0;
@@ -199,15 +200,9 @@ template <bool kFma, bool kFromInput>
   else
   {
     for (int i = 0; i < n; ++i)
-    {
-      const double memoryTarget = std::clamp(target[i] * 0.125, 0.0, 1.0);
-      programme =
-        dsp::SmoothState(programme, memoryTarget, memoryTarget > programme ? riseCoeff : fallCoeff);
       releaseCoeff[i] = mReleaseCoeff;
-    }
     mReleaseMs = kReleaseMs[std::clamp(mVcaParams.release, 0, 3)];
   }
-  mProgramme = programme;
 
   // The gain reduction follower.
   double gr = mGainReductionDb;
@@ -242,12 +237,7 @@ template <bool kFma, bool kFromInput>
 
   // The gain of every frame and what the stage takes.
   StretchHandOver(run, start, n, reduction, outputGain, frames,
-                  [&](int i, double& makeupFactor, double& m, double& d, double& b) {
-                    makeupFactor = switchesSettled ? mMakeup : makeup[i];
-                    m = switchesSettled ? mMix : mix[i];
-                    d = switchesSettled ? mDelta : delta[i];
-                    b = switchesSettled ? mBypass : bypass[i];
-                  });
+                  {switchesSettled, mMakeup, mMix, mDelta, mBypass, makeup, mix, delta, bypass});
 }
 
 template <bool kFma>
