@@ -1,6 +1,8 @@
 // Cost of one whole process call (512 stereo frames at 48 kHz) through the bundle's VST 3
-// interface, per character, against the engine alone on the same material. The difference is the
-// plug-in's own road: parameter reads, buffer conversion, side-chain filter, fades and metering.
+// interface, per character, against the engine's own parts alone on the same material: the
+// engine's block call, and with the side-chain filter on, the filter's run before it. The
+// difference is the plug-in's own road: parameter reads, buffer conversion, side-chain routing,
+// fades and metering.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "HostModule.h"
 #include "HostedPlugin.h"
 #include "engine/CompressorEngine.h"
+#include "engine/SidechainFilter.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -43,6 +46,15 @@ const std::vector<double>& Material(int channel)
 {
   static const std::vector<double> left = LoudProgramme(1);
   static const std::vector<double> right = LoudProgramme(2);
+  return channel == 0 ? left : right;
+}
+
+// The side-chain's channels: the main ones crossed over, in buffers of their own as a host's, so
+// that the baselines read as much memory as the plug-in's side-chain routes.
+const std::vector<double>& SideMaterial(int channel)
+{
+  static const std::vector<double> left = Material(1);
+  static const std::vector<double> right = Material(0);
   return channel == 0 ? left : right;
 }
 
@@ -83,7 +95,8 @@ struct PluginRig
       for (int n = 0; n < kMaterialFrames; ++n)
       {
         in[static_cast<size_t>(c)][static_cast<size_t>(n)] = static_cast<Sample>(Material(c)[static_cast<size_t>(n)]);
-        sc[static_cast<size_t>(c)][static_cast<size_t>(n)] = static_cast<Sample>(Material(1 - c)[static_cast<size_t>(n)]);
+        sc[static_cast<size_t>(c)][static_cast<size_t>(n)] =
+          static_cast<Sample>(SideMaterial(c)[static_cast<size_t>(n)]);
       }
     plugin = std::make_unique<testhost::HostedPlugin>(Module());
     if (!plugin->IsValid())
@@ -151,8 +164,8 @@ void Report(benchmark::State& state)
     benchmark::Counter(static_cast<double>(state.iterations()) * kBlock / kFs, benchmark::Counter::kIsRate);
 }
 
-// The engine alone on the material of the plug-in's blocks, the block's frames handed over by
-// `run` (which returns a checksum of its outputs), warmed up, then timed.
+// The engine alone on the material of the plug-in's blocks, the block's main and side-chain frames
+// handed over to `run`, warmed up, then timed.
 struct EngineRig
 {
   CompressorEngine engine;
@@ -169,7 +182,8 @@ struct EngineRig
     engine.Reset(kFs);
     auto block = [&] {
       engine.PrepareBlock(clean, model, 28.0, fet, vca);
-      run(Material(0).data() + position, Material(1).data() + position);
+      run(Material(0).data() + position, Material(1).data() + position, SideMaterial(0).data() + position,
+          SideMaterial(1).data() + position);
       position = (position + kBlock) % kMaterialFrames;
       return outL[0] + outR[kBlock - 1];
     };
@@ -187,39 +201,66 @@ template <bool kSidechain>
 void BM_EngineOnly(benchmark::State& state)
 {
   EngineRig rig;
-  rig.Measure(state, static_cast<int>(state.range(0)), [&](const double* l, const double* r) {
+  const int model = static_cast<int>(state.range(0));
+  rig.Measure(state, model, [&](const double* l, const double* r, const double* sl, const double* sr) {
     for (int n = 0; n < kBlock; ++n)
     {
       double& yL = rig.outL[static_cast<size_t>(n)];
       double& yR = rig.outR[static_cast<size_t>(n)];
       if constexpr (kSidechain)
-        rig.engine.ProcessSampleWithDetector(l[n], r[n], true, r[n], l[n], true, false, yL, yR);
+        rig.engine.ProcessSampleWithDetector(l[n], r[n], true, sl[n], sr[n], true, false, yL, yR);
       else
         rig.engine.ProcessSample(l[n], r[n], true, yL, yR);
     }
   });
 }
 
-// The same baselines through the engine's block call, as the plug-in's road uses it (a pass of at
-// most 256 frames), where a character's run may take its frames several at a time.
+// The same baselines through the engine's block call in passes of 256 frames, as the engine
+// benchmark measures it, where a character's run may take its frames several at a time.
 template <bool kSidechain>
 void BM_EngineBlock(benchmark::State& state)
 {
   constexpr int kPass = 256;
   EngineRig rig;
   std::vector<double> gains(kPass), reductions(kPass);
-  rig.Measure(state, static_cast<int>(state.range(0)), [&](const double* l, const double* r) {
+  const int model = static_cast<int>(state.range(0));
+  rig.Measure(state, model, [&](const double* l, const double* r, const double* sl, const double* sr) {
     for (int start = 0; start < kBlock; start += kPass)
     {
       const int n = std::min(kPass, kBlock - start);
       double* const yL = rig.outL.data() + start;
       double* const yR = rig.outR.data() + start;
       if constexpr (kSidechain)
-        rig.engine.ProcessBlock(l + start, r + start, true, r + start, l + start, true, false, yL, yR,
+        rig.engine.ProcessBlock(l + start, r + start, true, sl + start, sr + start, true, false, yL, yR,
                                 gains.data(), reductions.data(), n);
       else
         rig.engine.ProcessBlock(l + start, r + start, true, nullptr, nullptr, true, true, yL, yR,
                                 gains.data(), reductions.data(), n);
+    }
+  });
+}
+
+// The baseline of the filtered route: the engine's own parts alone, the side-chain filter (on,
+// faded in, at its default cutoff) over the four channels of the pass, then the engine's block
+// call with the filtered side-chain as its linked detector.
+void BM_EngineFilterBlock(benchmark::State& state)
+{
+  constexpr int kPass = 256;
+  EngineRig rig;
+  SidechainFilter filter;
+  filter.Reset(kFs);
+  filter.mEnabled = true;
+  filter.mTargetCoeff = filter.CoeffForFrequency(80.0);
+  std::vector<double> gains(kPass), reductions(kPass), detL(kPass), detR(kPass);
+  const int model = static_cast<int>(state.range(0));
+  rig.Measure(state, model, [&](const double* l, const double* r, const double* sl, const double* sr) {
+    for (int start = 0; start < kBlock; start += kPass)
+    {
+      const int n = std::min(kPass, kBlock - start);
+      filter.ProcessRun(l + start, r + start, sl + start, sr + start, true, n, detL.data(), detR.data());
+      rig.engine.ProcessBlock(l + start, r + start, true, detL.data(), detR.data(), true, false,
+                              rig.outL.data() + start, rig.outR.data() + start, gains.data(),
+                              reductions.data(), n);
     }
   });
 }
@@ -250,4 +291,5 @@ BENCHMARK_TEMPLATE(BM_PluginProcess, double, kRouteSidechain)->DenseRange(0, 3)-
 BENCHMARK_TEMPLATE(BM_PluginProcess, double, kRouteSidechainFiltered)->DenseRange(0, 3)->ArgName("model");
 BENCHMARK_TEMPLATE(BM_EngineBlock, false)->DenseRange(0, 3)->ArgName("model");
 BENCHMARK_TEMPLATE(BM_EngineBlock, true)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK(BM_EngineFilterBlock)->DenseRange(0, 3)->ArgName("model");
 BENCHMARK_MAIN();
