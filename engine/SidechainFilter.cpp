@@ -59,27 +59,22 @@ namespace
 // four channels' states, {main left, main right, side-chain left, side-chain right} per register.
 struct WideChain
 {
-  __m256d bandGain, stateGain, coeff, twiceCoeff;
+  sidechain_filter_detail::StepTerms<4> terms;
   __m256d s1, s2;
   __m256d watch; // smallest state magnitude so far
 };
 
-// One frame of the four channels' states without masks; returns the band-pass values, from
-// which the caller takes the high-pass ones where it needs them. The same operations, in the
-// same order on every lane, as the two-pair passes.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256d WideAdvance(WideChain& c, __m256d x)
+// One frame of the four channels' states without masks, the same operations in the same order
+// on every lane as the two-pair passes; the caller takes the high-pass values where it needs them.
+[[gnu::target("avx2"), gnu::always_inline]] inline void WideAdvance(WideChain& c, __m256d x)
 {
-  const __m256d bp = _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(c.bandGain, x), _mm256_mul_pd(c.stateGain, c.s1)),
-                                   _mm256_mul_pd(c.bandGain, c.s2));
-  const __m256d n1 = _mm256_sub_pd(_mm256_add_pd(bp, bp), c.s1);
-  const __m256d n2 = _mm256_add_pd(c.s2, _mm256_mul_pd(c.twiceCoeff, bp));
-  // minpd keeps its second operand against NaN.
+  sidechain_filter_detail::Advance(c.terms, x, c.s1, c.s2);
+  // minpd keeps its second operand against NaN. The two states meet first, so that the watch
+  // waits on one minimum a frame: a NaN there may hide the other state, but a state that is not
+  // finite sends the run to the masked pass anyway.
   const __m256d signMask = _mm256_set1_pd(-0.0);
-  c.watch = _mm256_min_pd(_mm256_andnot_pd(signMask, n1), c.watch);
-  c.watch = _mm256_min_pd(_mm256_andnot_pd(signMask, n2), c.watch);
-  c.s1 = n1;
-  c.s2 = n2;
-  return bp;
+  const __m256d smaller = _mm256_min_pd(_mm256_andnot_pd(signMask, c.s1), _mm256_andnot_pd(signMask, c.s2));
+  c.watch = _mm256_min_pd(smaller, c.watch);
 }
 
 [[gnu::target("avx2"), gnu::always_inline]] inline bool AnyNotFinite(__m256d v)
@@ -114,21 +109,13 @@ template <int kFadeMode, bool kGliding, bool kExternal, bool kPeaks>
   double* detectorR, double* peaks)
 {
   const __m256d signMask = _mm256_set1_pd(-0.0);
-  const __m256d damping = _mm256_set1_pd(1.4142135623730950488);
   WideChain c;
-  const auto loadTerms = [](WideChain& chain, const SidechainFilter& f)
-                           __attribute__((target("avx2"), always_inline)) {
-    chain.bandGain = _mm256_set1_pd(f.mBandGain);
-    chain.stateGain = _mm256_set1_pd(f.mStateGain);
-    chain.coeff = _mm256_set1_pd(f.mCoeff);
-    chain.twiceCoeff = _mm256_set1_pd(f.mTwiceCoeff);
-  };
-  loadTerms(c, *this);
+  c.terms = TermsIn<4>();
   c.s1 = _mm256_set_pd(mChannels[3].s1, mChannels[2].s1, mChannels[1].s1, mChannels[0].s1);
   c.s2 = _mm256_set_pd(mChannels[3].s2, mChannels[2].s2, mChannels[1].s2, mChannels[0].s2);
   c.watch = _mm256_set1_pd(std::numeric_limits<double>::infinity());
 
-  // Per frame: the fade and the glide, then the states; returns the band-pass value.
+  // Per frame: the fade and the glide, then the states.
   const auto advance = [&](__m256d x) __attribute__((target("avx2"), always_inline)) {
     if constexpr (kFadeMode == kFadeMoving)
       StepFade();
@@ -137,19 +124,20 @@ template <int kFadeMode, bool kGliding, bool kExternal, bool kPeaks>
       mCoeff = mCoeff + (mTargetCoeff - mCoeff) * mFadeStep;
       if (mCoeff != mTermsCoeff)
         UpdateTerms();
-      loadTerms(c, *this);
+      c.terms = TermsIn<4>();
     }
-    return WideAdvance(c, x);
+    WideAdvance(c, x);
   };
-  // The high-pass value from the input, the band-pass value and the state s2 before the frame.
-  const auto highPass = [&](__m256d x, __m256d bp, __m256d s2) __attribute__((target("avx2"), always_inline)) {
-    const __m256d lp = _mm256_add_pd(s2, _mm256_mul_pd(c.coeff, bp));
-    return _mm256_sub_pd(_mm256_sub_pd(x, _mm256_mul_pd(damping, bp)), lp);
+  // The high-pass value from the input and the states before the frame.
+  const auto highPass = [&](__m256d x, __m256d s1, __m256d s2) __attribute__((target("avx2"), always_inline)) {
+    return sidechain_filter_detail::HighPass(c.terms, x, s1, s2);
   };
   // The signal for the detector, all four lanes, while the fade moves.
   const auto blended = [&](__m256d x) __attribute__((target("avx2"), always_inline)) {
+    const __m256d s1 = c.s1;
     const __m256d s2 = c.s2;
-    const __m256d y = highPass(x, advance(x), s2);
+    advance(x);
+    const __m256d y = highPass(x, s1, s2);
     if (mFade == 0.0)
       return x;
     if (mFade == 1.0)
@@ -186,18 +174,18 @@ template <int kFadeMode, bool kGliding, bool kExternal, bool kPeaks>
     }
     else if constexpr (kFadeMode == kFadeFiltered)
     {
-      const __m256d s20 = c.s2;
-      const __m256d bp0 = advance(x[0]);
-      const __m256d s21 = c.s2;
-      const __m256d bp1 = advance(x[1]);
-      const __m256d s22 = c.s2;
-      const __m256d bp2 = advance(x[2]);
-      even = highPass(kExternal ? sideEven : mainEven, _mm256_permute2f128_pd(bp0, bp2, kPair),
-                      _mm256_permute2f128_pd(s20, s22, kPair));
-      const __m256d s23 = c.s2;
-      const __m256d bp3 = advance(x[3]);
-      odd = highPass(kExternal ? sideOdd : mainOdd, _mm256_permute2f128_pd(bp1, bp3, kPair),
-                     _mm256_permute2f128_pd(s21, s23, kPair));
+      // The states before each frame.
+      __m256d s1[4], s2[4];
+      for (int k = 0; k < 4; ++k)
+      {
+        s1[k] = c.s1;
+        s2[k] = c.s2;
+        advance(x[k]);
+      }
+      even = highPass(kExternal ? sideEven : mainEven, _mm256_permute2f128_pd(s1[0], s1[2], kPair),
+                      _mm256_permute2f128_pd(s2[0], s2[2], kPair));
+      odd = highPass(kExternal ? sideOdd : mainOdd, _mm256_permute2f128_pd(s1[1], s1[3], kPair),
+                     _mm256_permute2f128_pd(s2[1], s2[3], kPair));
     }
     else
     {
@@ -238,8 +226,10 @@ template <int kFadeMode, bool kGliding, bool kExternal, bool kPeaks>
     }
     else if constexpr (kFadeMode == kFadeFiltered)
     {
+      const __m256d s1 = c.s1;
       const __m256d s2 = c.s2;
-      out = highPass(x, advance(x), s2);
+      advance(x);
+      out = highPass(x, s1, s2);
     }
     else
       out = blended(x);

@@ -2,10 +2,53 @@
 
 #include "engine/CpuFeatures.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <initializer_list>
 #include <limits>
+
+namespace sidechain_filter_detail
+{
+// The register of 2 or 4 lanes that a pass keeps its channels in.
+template <int kLanes>
+struct LaneVector;
+template <>
+struct LaneVector<2>
+{
+  using Type = __m128d;
+};
+template <>
+struct LaneVector<4>
+{
+  using Type = __m256d;
+};
+
+// The filter's terms in the lanes of a register (see SidechainFilter's terms).
+template <int kLanes>
+struct StepTerms
+{
+  using V = typename LaneVector<kLanes>::Type;
+  V toS1, keepS1, toS2, keepS2, outGain, outS1;
+};
+
+// One frame's new states, in the same order of operations on every lane and in every build, so
+// that all of the filter's passes agree to the last bit.
+template <int kLanes, class V = typename LaneVector<kLanes>::Type>
+[[gnu::always_inline]] inline void Advance(const StepTerms<kLanes>& t, V x, V& s1, V& s2)
+{
+  const V n1 = t.toS1 * (x - s2) + t.keepS1 * s1;
+  const V n2 = (t.toS2 * x + t.keepS2 * s2) + t.toS1 * s1;
+  s1 = n1;
+  s2 = n2;
+}
+
+// The high-pass value of a frame from its input and the states before it.
+template <int kLanes, class V = typename LaneVector<kLanes>::Type>
+[[gnu::always_inline]] inline V HighPass(const StepTerms<kLanes>& t, V x, V s1, V s2)
+{
+  return t.outGain * ((x - s2) - t.outS1 * s1);
+}
+} // namespace sidechain_filter_detail
 
 // High-pass filter in front of the detector (20..500 Hz): four channels (main left, main right,
 // side-chain left, side-chain right) share one cutoff, so either pair can feed the detector and
@@ -150,15 +193,38 @@ private:
   void UpdateTerms()
   {
     mTermsCoeff = mCoeff;
-    mStateGain = 1.0 / (1.0 + mCoeff * (mCoeff + 1.4142135623730950488));
-    mBandGain = mCoeff * mStateGain;
-    mTwiceCoeff = 2.0 * mCoeff;
+    const double r = 1.0 / (1.0 + mCoeff * (mCoeff + 1.4142135623730950488));
+    const double gr = mCoeff * r;
+    mToS1 = 2.0 * gr;
+    mKeepS1 = 2.0 * r - 1.0;
+    mToS2 = 2.0 * mCoeff * gr;
+    mKeepS2 = 1.0 - mToS2;
+    mOutGain = r;
+    mOutS1 = 1.4142135623730950488 + mCoeff;
   }
 
-  double mTermsCoeff = -1.0;   // the g the terms below belong to
-  double mBandGain = 0.0;      // g / (1 + g (g + sqrt 2))
-  double mStateGain = 0.0;     // 1 / (1 + g (g + sqrt 2))
-  double mTwiceCoeff = 0.0;    // 2 g
+  // The terms in each lane of a register of kLanes.
+  template <int kLanes>
+  sidechain_filter_detail::StepTerms<kLanes> TermsIn() const
+  {
+    using V = typename sidechain_filter_detail::StepTerms<kLanes>::V;
+    return {V{} + mToS1, V{} + mKeepS1, V{} + mToS2, V{} + mKeepS2, V{} + mOutGain, V{} + mOutS1};
+  }
+
+  // One frame of a channel, with r = 1 / (1 + g (g + sqrt 2)), as the plain form's band-pass,
+  // low-pass and new states come to when written out in the states themselves:
+  //   s1' = 2 g r (x - s2) + (2 r - 1) s1
+  //   s2' = (2 g g r x + (1 - 2 g g r) s2) + 2 g r s1
+  //   y   = r ((x - s2) - (sqrt 2 + g) s1)
+  // Each new state waits on the old ones through one product and a sum or two, a chain about a
+  // third shorter than through the band-pass value.
+  double mTermsCoeff = -1.0; // the g the terms below belong to
+  double mToS1 = 0.0;        // 2 g r: the input's share in s1, and s1's in s2
+  double mKeepS1 = 0.0;      // 2 r - 1
+  double mToS2 = 0.0;        // 2 g g r: the input's share in s2
+  double mKeepS2 = 0.0;      // 1 - 2 g g r
+  double mOutGain = 0.0;     // r
+  double mOutS1 = 0.0;       // sqrt 2 + g
 };
 
 namespace sidechain_filter_detail
@@ -170,8 +236,13 @@ inline __m128d FlushKey(__m128d state)
   return _mm_castsi128_pd(_mm_add_epi64(magnitude, _mm_set1_epi64x(-1)));
 }
 
-// True when a watched key shows a magnitude below the flush level.
-inline bool BelowFlush(__m128d watch) { return _mm_movemask_pd(_mm_cmplt_pd(watch, _mm_set1_pd(1e-25))) != 0; }
+// True when a watched key shows a magnitude below the flush level. The watches never hold a NaN:
+// minpd, given the key first, drops it.
+inline bool BelowFlush(const __m128d (&watch)[2][2])
+{
+  const __m128d smallest = _mm_min_pd(_mm_min_pd(watch[0][0], watch[0][1]), _mm_min_pd(watch[1][0], watch[1][1]));
+  return _mm_movemask_pd(_mm_cmplt_pd(smallest, _mm_set1_pd(1e-25))) != 0;
+}
 
 inline bool NotFinite(__m128d state)
 {
@@ -208,14 +279,8 @@ inline void SidechainFilter::StepStates(const __m128d (&x)[2], Lanes& lanes, __m
   if (mCoeff != mTermsCoeff)
     UpdateTerms();
 
-  // Lane pairs: {main left, main right} and {side-chain left, side-chain right}. With
-  // r = 1 / (1 + g (g + sqrt 2)) the band-pass is g r x + r s1 - g r s2, and the new s2 is
-  // s2 + 2 g bp: the same filter as the plain form, with a shorter chain from state to state.
-  const __m128d bandGain = _mm_set1_pd(mBandGain);
-  const __m128d stateGain = _mm_set1_pd(mStateGain);
-  const __m128d coeff = _mm_set1_pd(mCoeff);
-  const __m128d twiceCoeff = _mm_set1_pd(mTwiceCoeff);
-  const __m128d damping = _mm_set1_pd(1.4142135623730950488);
+  // Lane pairs: {main left, main right} and {side-chain left, side-chain right}.
+  const sidechain_filter_detail::StepTerms<2> terms = TermsIn<2>();
   const __m128d signMask = _mm_set1_pd(-0.0);
   const __m128d flushBelow = _mm_set1_pd(1e-25);
   const __m128d largest = _mm_set1_pd(1.7976931348623157e308);
@@ -224,20 +289,17 @@ inline void SidechainFilter::StepStates(const __m128d (&x)[2], Lanes& lanes, __m
     const __m128d s1 = lanes.s1[pair];
     const __m128d s2 = lanes.s2[pair];
     const __m128d in = x[pair];
+    __m128d n1 = s1;
+    __m128d n2 = s2;
+    sidechain_filter_detail::Advance(terms, in, n1, n2);
 
-    const __m128d bp = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(bandGain, in), _mm_mul_pd(stateGain, s1)),
-                                  _mm_mul_pd(bandGain, s2));
-    const __m128d n1 = _mm_sub_pd(_mm_add_pd(bp, bp), s1);
-    const __m128d n2 = _mm_add_pd(s2, _mm_mul_pd(twiceCoeff, bp));
-
-    // A non-finite input makes the band-pass, and so both new states, non-finite too; so do
-    // states that overflowed. Either way (NaN fails every comparison) the channel is cleared and
+    // A non-finite input makes both new states non-finite too (every share of the input is
+    // positive); so do states that overflowed. Either way (NaN fails every comparison) the channel is cleared and
     // gives 0. States below 1e-25 become 0 so that silence leaves no subnormals behind.
     const __m128d m1 = _mm_andnot_pd(signMask, n1);
     const __m128d m2 = _mm_andnot_pd(signMask, n2);
     const __m128d finite = _mm_and_pd(_mm_cmple_pd(m1, largest), _mm_cmple_pd(m2, largest));
-    const __m128d lp = _mm_add_pd(s2, _mm_mul_pd(coeff, bp));
-    y[pair] = _mm_and_pd(_mm_sub_pd(_mm_sub_pd(in, _mm_mul_pd(damping, bp)), lp), finite);
+    y[pair] = _mm_and_pd(sidechain_filter_detail::HighPass(terms, in, s1, s2), finite);
     lanes.s1[pair] = _mm_and_pd(n1, _mm_and_pd(finite, _mm_cmpge_pd(m1, flushBelow)));
     lanes.s2[pair] = _mm_and_pd(n2, _mm_and_pd(finite, _mm_cmpge_pd(m2, flushBelow)));
   }
@@ -409,15 +471,14 @@ inline bool SidechainFilter::RunSettled(const double* mainL, const double* mainR
                                         const double* scR, bool external, int n, double* detectorL,
                                         double* detectorR, Lanes& lanes)
 {
-  const __m128d bandGain = _mm_set1_pd(mBandGain);
-  const __m128d stateGain = _mm_set1_pd(mStateGain);
-  const __m128d coeff = _mm_set1_pd(mCoeff);
-  const __m128d twiceCoeff = _mm_set1_pd(mTwiceCoeff);
-  const __m128d damping = _mm_set1_pd(1.4142135623730950488);
+  const sidechain_filter_detail::StepTerms<2> terms = TermsIn<2>();
   using sidechain_filter_detail::FlushKey;
   __m128d s1[2] = {lanes.s1[0], lanes.s1[1]};
   __m128d s2[2] = {lanes.s2[0], lanes.s2[1]};
-  __m128d watch = _mm_set1_pd(std::numeric_limits<double>::infinity());
+  // One watch for each state of each lane pair, so that none waits on more than one minimum a
+  // frame.
+  const __m128d none = _mm_set1_pd(std::numeric_limits<double>::infinity());
+  __m128d watch[2][2] = {{none, none}, {none, none}};
   for (int i = 0; i < n; ++i)
   {
     if constexpr (kFadeMode == kFadeMoving)
@@ -426,16 +487,10 @@ inline bool SidechainFilter::RunSettled(const double* mainL, const double* mainR
     __m128d y[2];
     for (int pair = 0; pair < 2; ++pair)
     {
-      const __m128d bp = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(bandGain, x[pair]), _mm_mul_pd(stateGain, s1[pair])),
-                                    _mm_mul_pd(bandGain, s2[pair]));
-      const __m128d n1 = _mm_sub_pd(_mm_add_pd(bp, bp), s1[pair]);
-      const __m128d n2 = _mm_add_pd(s2[pair], _mm_mul_pd(twiceCoeff, bp));
-      const __m128d lp = _mm_add_pd(s2[pair], _mm_mul_pd(coeff, bp));
-      y[pair] = _mm_sub_pd(_mm_sub_pd(x[pair], _mm_mul_pd(damping, bp)), lp);
-      watch = _mm_min_pd(FlushKey(n1), watch);
-      watch = _mm_min_pd(FlushKey(n2), watch);
-      s1[pair] = n1;
-      s2[pair] = n2;
+      y[pair] = sidechain_filter_detail::HighPass(terms, x[pair], s1[pair], s2[pair]);
+      sidechain_filter_detail::Advance(terms, x[pair], s1[pair], s2[pair]);
+      watch[pair][0] = _mm_min_pd(FlushKey(s1[pair]), watch[pair][0]);
+      watch[pair][1] = _mm_min_pd(FlushKey(s2[pair]), watch[pair][1]);
     }
     __m128d out[2];
     if constexpr (kFadeMode == kFadeFiltered)
@@ -471,34 +526,25 @@ inline bool SidechainFilter::RunGliding(const double* mainL, const double* mainR
 {
   using sidechain_filter_detail::FlushKey;
   SidechainFilter& f = *this;
-  __m128d watch = _mm_set1_pd(std::numeric_limits<double>::infinity());
+  // One watch for each state of each lane pair, so that none waits on more than one minimum a
+  // frame.
+  const __m128d none = _mm_set1_pd(std::numeric_limits<double>::infinity());
+  __m128d watch[2][2] = {{none, none}, {none, none}};
   for (int i = 0; i < n; ++i)
   {
     f.StepFade();
     f.mCoeff = f.mCoeff + (f.mTargetCoeff - f.mCoeff) * f.mFadeStep;
     if (f.mCoeff != f.mTermsCoeff)
       f.UpdateTerms();
-    const __m128d bandGain = _mm_set1_pd(f.mBandGain);
-    const __m128d stateGain = _mm_set1_pd(f.mStateGain);
-    const __m128d coeff = _mm_set1_pd(f.mCoeff);
-    const __m128d twiceCoeff = _mm_set1_pd(f.mTwiceCoeff);
-    const __m128d damping = _mm_set1_pd(1.4142135623730950488);
+    const sidechain_filter_detail::StepTerms<2> terms = f.TermsIn<2>();
     const __m128d x[2] = {_mm_set_pd(mainR[i], mainL[i]), _mm_set_pd(scR ? scR[i] : 0.0, scL ? scL[i] : 0.0)};
     __m128d y[2];
     for (int pair = 0; pair < 2; ++pair)
     {
-      const __m128d s1 = lanes.s1[pair];
-      const __m128d s2 = lanes.s2[pair];
-      const __m128d bp = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(bandGain, x[pair]), _mm_mul_pd(stateGain, s1)),
-                                    _mm_mul_pd(bandGain, s2));
-      const __m128d n1 = _mm_sub_pd(_mm_add_pd(bp, bp), s1);
-      const __m128d n2 = _mm_add_pd(s2, _mm_mul_pd(twiceCoeff, bp));
-      const __m128d lp = _mm_add_pd(s2, _mm_mul_pd(coeff, bp));
-      y[pair] = _mm_sub_pd(_mm_sub_pd(x[pair], _mm_mul_pd(damping, bp)), lp);
-      watch = _mm_min_pd(FlushKey(n1), watch);
-      watch = _mm_min_pd(FlushKey(n2), watch);
-      lanes.s1[pair] = n1;
-      lanes.s2[pair] = n2;
+      y[pair] = sidechain_filter_detail::HighPass(terms, x[pair], lanes.s1[pair], lanes.s2[pair]);
+      sidechain_filter_detail::Advance(terms, x[pair], lanes.s1[pair], lanes.s2[pair]);
+      watch[pair][0] = _mm_min_pd(FlushKey(lanes.s1[pair]), watch[pair][0]);
+      watch[pair][1] = _mm_min_pd(FlushKey(lanes.s2[pair]), watch[pair][1]);
     }
     __m128d out[2];
     f.Blend(x, y, out);

@@ -117,17 +117,14 @@ void SidechainIdleRun::BuildTables(const SidechainFilter& filter)
   // One frame of the idle filter, as AdvanceIdle computes it:
   //   s1' = (2r - 1) s1 - 2 g r s2 + 2 g r x
   //   s2' = 2 g r s1 + (1 - 2 g (g r)) s2 + 2 g (g r) x      with r = 1 / (1 + g (g + sqrt 2)).
-  const double r = filter.mStateGain;
-  const double gr = filter.mBandGain;
-  const double twoG = filter.mTwiceCoeff;
-  const double a11 = 2.0 * r - 1.0;
-  const double a12 = -2.0 * gr;
-  const double a21 = twoG * r;
-  const double a22 = 1.0 - twoG * gr;
+  const double a11 = filter.mKeepS1;
+  const double a12 = -filter.mToS1;
+  const double a21 = filter.mToS1;
+  const double a22 = filter.mKeepS2;
 
   // The last frame of a chunk is weighted by B, the one before by A B, and so on.
-  double b1 = 2.0 * gr;
-  double b2 = twoG * gr;
+  double b1 = filter.mToS1;
+  double b2 = filter.mToS2;
   for (int j = kChunk - 1; j >= 0; --j)
   {
     mWeights[0][j] = b1;
