@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/DspMath.h"
+
 namespace meter
 {
 namespace
@@ -21,7 +23,9 @@ float LevelToDb(float linear)
 {
   if (!(linear > kLevelFloor)) // NaN lands here too
     return kFloorDb;
-  return 20.f * std::log10(linear);
+  // The engine's inline logarithm, in double precision: within a rounding of the float result, at
+  // a fraction of a library call's cost (seven of them every tick).
+  return static_cast<float>(dsp::GainToDb(static_cast<double>(linear)));
 }
 
 double TickSeconds(int period, double sampleRate)
@@ -40,7 +44,7 @@ float GrMeterStep(float state, float tickMaxGrDb, double tickSeconds)
   if (target >= state)
     state = target;
   else
-    state = target + (state - target) * static_cast<float>(std::exp(-tickSeconds / kGrMeterFallSeconds));
+    state = target + (state - target) * static_cast<float>(dsp::Exp(-tickSeconds / kGrMeterFallSeconds));
   return state < kGrMeterSnap ? 0.f : state;
 }
 
@@ -57,7 +61,7 @@ void DetectorHoldStep(double level, double tickSeconds, double& held, double& ho
   {
     const double h = holdTimer;
     holdTimer = std::max(h - tickSeconds, 0.0);
-    newHeld = std::max(l, held * std::exp(-std::max(tickSeconds - h, 0.0) / kDetectorFallSeconds));
+    newHeld = std::max(l, held * dsp::Exp(-std::max(tickSeconds - h, 0.0) / kDetectorFallSeconds));
   }
   held = newHeld < kLevelFloor ? 0.0 : newHeld;
 }
@@ -77,7 +81,7 @@ float HostGrStep(float hostGrDb, double blockMaxGrDb, int frames, double sampleR
   if (m >= previous)
     value = m;
   else
-    value = m + (previous - m) * std::exp(-t / kHostFallSeconds);
+    value = m + (previous - m) * dsp::Exp(-t / kHostFallSeconds);
   // Float range: a huge engine figure must not become infinity on the way to the host.
   value = std::min(value, 1.0e30);
   return value < kHostSnap ? 0.f : static_cast<float>(value);

@@ -226,7 +226,7 @@ double CompressorEngine::GetDetectorLevelDb() const
 {
   switch (GetShownModel())
   {
-    case kModelClean: return 20.0 * std::log10(std::max(mClean.mEnvelope, 1e-12));
+    case kModelClean: return dsp::GainToDb(std::max(mClean.mEnvelope, 1e-12));
     case kModelOpto: return mOpto.mLevelDb;
     case kModelFet: return mFet.mLevelDb;
     default: return mVca.mLevelDb;
