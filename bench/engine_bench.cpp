@@ -1,6 +1,7 @@
 // Cost of the compressor engine per stereo frame at 48 kHz, with the real-time factor beside it
 // (how many times faster than real time one core runs it).
 #include "engine/CompressorEngine.h"
+#include "engine/SidechainFilter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -179,12 +180,38 @@ void BM_SilenceAfterLoud(benchmark::State& state)
     benchmark::DoNotOptimize(f.Block(model, true));
   Report(state, kBlock);
 }
+
+// The side-chain filter switched on and faded in, at its default cutoff, over the four channels
+// (main pair and side-chain pair) in runs of a block, with the side-chain as the detector.
+void BM_SidechainFilter(benchmark::State& state)
+{
+  Fixture f(CompressorEngine::kModelClean);
+  const std::vector<double> sideL = LoudProgramme(3, 1 << 16);
+  const std::vector<double> sideR = LoudProgramme(4, 1 << 16);
+  SidechainFilter filter;
+  filter.Reset(kFs);
+  filter.mEnabled = true;
+  filter.mTargetCoeff = filter.CoeffForFrequency(80.0);
+  const auto run = [&] {
+    const size_t at = f.position;
+    f.position = (f.position + kBlock) & (f.left.size() - 1);
+    filter.ProcessRun(f.left.data() + at, f.right.data() + at, sideL.data() + at, sideR.data() + at, true,
+                      kBlock, f.outL.data(), f.outR.data());
+    return f.outL[0] + f.outR[kBlock - 1];
+  };
+  for (int i = 0; i < 200; ++i)
+    run();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(run());
+  Report(state, kBlock);
+}
 } // namespace
 
 BENCHMARK(BM_Character)->DenseRange(0, 3)->ArgName("model");
 BENCHMARK(BM_CharacterFrameByFrame)->DenseRange(0, 3)->ArgName("model");
 BENCHMARK(BM_ThreeWayCrossFade);
 BENCHMARK(BM_SilenceAfterLoud)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK(BM_SidechainFilter);
 int main(int argc, char** argv)
 {
   benchmark::Initialize(&argc, argv);
