@@ -117,6 +117,9 @@ TEST(MeterBallistics, SafeValuesAndLevelsStayFinite)
   EXPECT_FLOAT_EQ(meter::LevelToDb(0.f), -120.f);
   EXPECT_FLOAT_EQ(meter::LevelToDb(std::numeric_limits<float>::quiet_NaN()), -120.f);
   EXPECT_NEAR(meter::LevelToDb(0.5f), -6.0206f, 1e-4);
+  // Across the meters' whole range, within a float's rounding of 20 log10 x.
+  for (float x = 2e-6f; x < 1e6f; x *= 1.37f)
+    EXPECT_NEAR(meter::LevelToDb(x), 20.0 * std::log10(static_cast<double>(x)), 2e-5) << x;
 }
 
 TEST(MeterBallistics, TickPeriodsFollowTheRateDownToOneSample)
