@@ -236,13 +236,29 @@ inline __m128d FlushKey(__m128d state)
   return _mm_castsi128_pd(_mm_add_epi64(magnitude, _mm_set1_epi64x(-1)));
 }
 
-// True when a watched key shows a magnitude below the flush level. The watches never hold a NaN:
-// minpd, given the key first, drops it.
-inline bool BelowFlush(const __m128d (&watch)[2][2])
+// The smallest flush keys of the SSE2 passes' new states: one watch for each state of each lane
+// pair, so that none waits on more than one minimum a frame. No watch ever holds a NaN: minpd,
+// given the key first, drops it.
+struct FlushWatch
 {
-  const __m128d smallest = _mm_min_pd(_mm_min_pd(watch[0][0], watch[0][1]), _mm_min_pd(watch[1][0], watch[1][1]));
-  return _mm_movemask_pd(_mm_cmplt_pd(smallest, _mm_set1_pd(1e-25))) != 0;
-}
+  __m128d keys[2][2] = {{_mm_set1_pd(std::numeric_limits<double>::infinity()),
+                         _mm_set1_pd(std::numeric_limits<double>::infinity())},
+                        {_mm_set1_pd(std::numeric_limits<double>::infinity()),
+                         _mm_set1_pd(std::numeric_limits<double>::infinity())}};
+
+  void Take(int pair, __m128d s1, __m128d s2)
+  {
+    keys[pair][0] = _mm_min_pd(FlushKey(s1), keys[pair][0]);
+    keys[pair][1] = _mm_min_pd(FlushKey(s2), keys[pair][1]);
+  }
+
+  // True when a watched key shows a magnitude below the flush level.
+  bool Below() const
+  {
+    const __m128d smallest = _mm_min_pd(_mm_min_pd(keys[0][0], keys[0][1]), _mm_min_pd(keys[1][0], keys[1][1]));
+    return _mm_movemask_pd(_mm_cmplt_pd(smallest, _mm_set1_pd(1e-25))) != 0;
+  }
+};
 
 inline bool NotFinite(__m128d state)
 {
@@ -294,8 +310,9 @@ inline void SidechainFilter::StepStates(const __m128d (&x)[2], Lanes& lanes, __m
     sidechain_filter_detail::Advance(terms, in, n1, n2);
 
     // A non-finite input makes both new states non-finite too (every share of the input is
-    // positive); so do states that overflowed. Either way (NaN fails every comparison) the channel is cleared and
-    // gives 0. States below 1e-25 become 0 so that silence leaves no subnormals behind.
+    // positive); so do states that overflowed. Either way (NaN fails every comparison) the
+    // channel is cleared and gives 0. States below 1e-25 become 0 so that silence leaves no
+    // subnormals behind.
     const __m128d m1 = _mm_andnot_pd(signMask, n1);
     const __m128d m2 = _mm_andnot_pd(signMask, n2);
     const __m128d finite = _mm_and_pd(_mm_cmple_pd(m1, largest), _mm_cmple_pd(m2, largest));
@@ -472,13 +489,9 @@ inline bool SidechainFilter::RunSettled(const double* mainL, const double* mainR
                                         double* detectorR, Lanes& lanes)
 {
   const sidechain_filter_detail::StepTerms<2> terms = TermsIn<2>();
-  using sidechain_filter_detail::FlushKey;
   __m128d s1[2] = {lanes.s1[0], lanes.s1[1]};
   __m128d s2[2] = {lanes.s2[0], lanes.s2[1]};
-  // One watch for each state of each lane pair, so that none waits on more than one minimum a
-  // frame.
-  const __m128d none = _mm_set1_pd(std::numeric_limits<double>::infinity());
-  __m128d watch[2][2] = {{none, none}, {none, none}};
+  sidechain_filter_detail::FlushWatch watch;
   for (int i = 0; i < n; ++i)
   {
     if constexpr (kFadeMode == kFadeMoving)
@@ -489,8 +502,7 @@ inline bool SidechainFilter::RunSettled(const double* mainL, const double* mainR
     {
       y[pair] = sidechain_filter_detail::HighPass(terms, x[pair], s1[pair], s2[pair]);
       sidechain_filter_detail::Advance(terms, x[pair], s1[pair], s2[pair]);
-      watch[pair][0] = _mm_min_pd(FlushKey(s1[pair]), watch[pair][0]);
-      watch[pair][1] = _mm_min_pd(FlushKey(s2[pair]), watch[pair][1]);
+      watch.Take(pair, s1[pair], s2[pair]);
     }
     __m128d out[2];
     if constexpr (kFadeMode == kFadeFiltered)
@@ -517,19 +529,15 @@ inline bool SidechainFilter::RunSettled(const double* mainL, const double* mainR
     notFinite =
       notFinite || sidechain_filter_detail::NotFinite(s1[pair]) || sidechain_filter_detail::NotFinite(s2[pair]);
   }
-  return notFinite || sidechain_filter_detail::BelowFlush(watch);
+  return notFinite || watch.Below();
 }
 
 inline bool SidechainFilter::RunGliding(const double* mainL, const double* mainR, const double* scL,
                                         const double* scR, bool external, int n, double* detectorL,
                                         double* detectorR, Lanes& lanes)
 {
-  using sidechain_filter_detail::FlushKey;
   SidechainFilter& f = *this;
-  // One watch for each state of each lane pair, so that none waits on more than one minimum a
-  // frame.
-  const __m128d none = _mm_set1_pd(std::numeric_limits<double>::infinity());
-  __m128d watch[2][2] = {{none, none}, {none, none}};
+  sidechain_filter_detail::FlushWatch watch;
   for (int i = 0; i < n; ++i)
   {
     f.StepFade();
@@ -543,8 +551,7 @@ inline bool SidechainFilter::RunGliding(const double* mainL, const double* mainR
     {
       y[pair] = sidechain_filter_detail::HighPass(terms, x[pair], lanes.s1[pair], lanes.s2[pair]);
       sidechain_filter_detail::Advance(terms, x[pair], lanes.s1[pair], lanes.s2[pair]);
-      watch[pair][0] = _mm_min_pd(FlushKey(lanes.s1[pair]), watch[pair][0]);
-      watch[pair][1] = _mm_min_pd(FlushKey(lanes.s2[pair]), watch[pair][1]);
+      watch.Take(pair, lanes.s1[pair], lanes.s2[pair]);
     }
     __m128d out[2];
     f.Blend(x, y, out);
@@ -556,5 +563,5 @@ inline bool SidechainFilter::RunGliding(const double* mainL, const double* mainR
   for (int pair = 0; pair < 2; ++pair)
     notFinite = notFinite || sidechain_filter_detail::NotFinite(lanes.s1[pair]) ||
                 sidechain_filter_detail::NotFinite(lanes.s2[pair]);
-  return notFinite || sidechain_filter_detail::BelowFlush(watch);
+  return notFinite || watch.Below();
 }
