@@ -95,7 +95,7 @@ TalvernQuorvel::TalvernQuorvel(const iplug::InstanceInfo& info)
                 ScaledEditorSize(GetEditorBaseHeight(mEduView), mUIScale, 1.f));
 
   mMakeGraphicsFunc = [this]() { return MakeGraphicsLambda(); };
-  mLayoutFunc = [this](iplug::IGraphics* graphics) { LayoutEditor(this, graphics); };
+  mLayoutFunc = LayoutLambda{this};
 }
 
 TalvernQuorvel::~TalvernQuorvel() = default;

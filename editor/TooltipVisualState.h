@@ -2,6 +2,8 @@
 
 #include "framework/graphics/IRECT.h"
 
+#include <functional>
+
 namespace talvern
 {
 
@@ -55,8 +57,13 @@ inline int ActiveId(const State& s) { return s.mPressedId >= 0 ? s.mPressedId : 
 /** The rectangle that goes with ActiveId. */
 inline const iplug::IRECT& ActiveRect(const State& s) { return s.mPressedId >= 0 ? s.mPressedRect : s.mHoveredRect; }
 
-/** Seconds of the steady clock, the time base of mTimedUntil. */
+/** Seconds of the editor's clock, the time base of mTimedUntil and of every timed behaviour of the
+ *  editor: the steady clock (nanoseconds / 1e9), unless a test or tool has installed its own. */
 double SteadyNowSeconds();
+
+/** Replaces the editor's clock for the whole process (tests and tools that step time themselves);
+ *  an empty function puts the steady clock back. UI thread only. */
+void SetEditorClock(std::function<double()> clock);
 
 } // namespace tooltip_visual
 } // namespace talvern

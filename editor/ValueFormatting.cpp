@@ -27,51 +27,50 @@ constexpr std::array<double, 3> kVcaRatios = {2.0, 4.0, 10.0};
 constexpr std::array<double, 6> kVcaAttacksMs = {0.1, 0.3, 1.0, 3.0, 10.0, 30.0};
 constexpr std::array<double, 4> kVcaReleasesMs = {100.0, 300.0, 600.0, 1200.0};
 
-// Builds a text the way the C formatted print does in the "C" locale, then hands it out with
-// snprintf's truncation. Room for the longest fixed-point double (309 digits and a fraction).
-class TextBuilder
-{
-public:
-  // "%.Nf", or "%+.Nf" with plusSign; std::to_chars rounds exactly like printf and ignores the locale.
-  void Fixed(double value, int precision, bool plusSign = false)
-  {
-    if (plusSign && !std::signbit(value))
-      Text("+");
-    const auto result = std::to_chars(mText.data() + mLength, mText.data() + mText.size() - 1, value,
-                                      std::chars_format::fixed, precision);
-    if (result.ec == std::errc())
-      mLength = static_cast<size_t>(result.ptr - mText.data());
-  }
-
-  void Text(const char* text)
-  {
-    const size_t n = std::min(std::strlen(text), mText.size() - 1 - mLength);
-    std::memcpy(mText.data() + mLength, text, n);
-    mLength += n;
-  }
-
-  int CopyTo(char* buffer, size_t bufferSize) const
-  {
-    if (buffer != nullptr && bufferSize > 0)
-    {
-      const size_t n = std::min(mLength, bufferSize - 1);
-      std::memcpy(buffer, mText.data(), n);
-      buffer[n] = '\0';
-    }
-    return static_cast<int>(mLength);
-  }
-
-private:
-  std::array<char, 400> mText{};
-  size_t mLength = 0;
-};
-
 template <size_t N>
 double ChoiceValue(const std::array<double, N>& table, int index)
 {
   return table[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(N) - 1))];
 }
 } // namespace
+
+void TextBuilder::Fixed(double value, int precision, bool plusSign)
+{
+  if (plusSign && !std::signbit(value))
+    Text("+");
+  // std::to_chars rounds exactly like printf and ignores the locale.
+  const auto result = std::to_chars(mText.data() + mLength, mText.data() + mText.size() - 1, value,
+                                    std::chars_format::fixed, std::max(precision, 0));
+  if (result.ec == std::errc())
+    mLength = static_cast<size_t>(result.ptr - mText.data());
+}
+
+void TextBuilder::Text(const char* text)
+{
+  if (text == nullptr)
+    return;
+  const size_t n = std::min(std::strlen(text), mText.size() - 1 - mLength);
+  std::memcpy(mText.data() + mLength, text, n);
+  mLength += n;
+}
+
+int TextBuilder::CopyTo(char* buffer, size_t bufferSize) const
+{
+  if (buffer != nullptr && bufferSize > 0)
+  {
+    const size_t n = std::min(mLength, bufferSize - 1);
+    std::memcpy(buffer, mText.data(), n);
+    buffer[n] = '\0';
+  }
+  return static_cast<int>(mLength);
+}
+
+int FormatFixed(double value, int precision, bool plusSign, char* buffer, size_t bufferSize)
+{
+  TextBuilder text;
+  text.Fixed(value, precision, plusSign);
+  return text.CopyTo(buffer, bufferSize);
+}
 
 int NearestChoiceIndex(double value)
 {

@@ -7,6 +7,8 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -162,5 +164,53 @@ TEST(ValueFormatting, AFrenchNumericLocaleChangesNothing)
   EXPECT_EQ(Param(1, 4.0), "4.0:1");
   EXPECT_EQ(Param(22, 0.0), "0.1 ms");
   EXPECT_EQ(Choice(22, 3), "3.0 ms");
+}
+} // namespace
+
+namespace
+{
+// The public printer: C's fixed-point print whatever LC_NUMERIC says, cut like snprintf.
+TEST(FormatFixed, PrintsLikeTheCFormattedPrintUnderEveryLocale)
+{
+  struct Case
+  {
+    double value;
+    int precision;
+    bool plus;
+  };
+  const Case cases[] = {{-12.5, 1, false}, {-12.5, 1, true}, {0.0, 1, true},   {-0.0, 1, true}, {18.0, 1, false},
+                        {-120.0, 1, true}, {99.95, 1, false}, {2.5, 0, false}, {1234.5678, 3, true},
+                        {kNaN, 1, false},  {kInf, 1, true},   {-kInf, 0, false}};
+  char expected[64][64];
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    std::snprintf(expected[i], sizeof(expected[i]), cases[i].plus ? "%+.*f" : "%.*f", cases[i].precision,
+                  cases[i].value);
+
+  // A French LC_NUMERIC makes snprintf write a comma, which the glyph strips cannot draw.
+  const bool french = std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr;
+  for (size_t i = 0; i < std::size(cases); ++i)
+  {
+    char text[64];
+    const int length = FormatFixed(cases[i].value, cases[i].precision, cases[i].plus, text, sizeof(text));
+    EXPECT_STREQ(text, expected[i]) << "case " << i << (french ? " under fr_FR" : "");
+    EXPECT_EQ(length, static_cast<int>(std::strlen(expected[i])));
+  }
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST(FormatFixed, CutsToTheBufferAndReportsTheWholeLength)
+{
+  char buffer[4] = {'x', 'x', 'x', 'x'};
+  EXPECT_EQ(FormatFixed(-120.0, 1, true, buffer, sizeof(buffer)), 6);
+  EXPECT_STREQ(buffer, "-12");
+  EXPECT_EQ(FormatFixed(1.0, 1, false, buffer, 0), 3); // nothing written
+  EXPECT_STREQ(buffer, "-12");
+
+  TextBuilder text;
+  text.Text("GR ");
+  text.Fixed(6.25, 1);
+  text.Text(" dB");
+  EXPECT_STREQ(text.CStr(), "GR 6.2 dB");
 }
 } // namespace

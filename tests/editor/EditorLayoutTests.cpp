@@ -1,0 +1,91 @@
+// The layout as a host's opening runs it: what it attaches, in which language, at which size.
+#include "EditorHarness.h"
+
+#include "core/EditorLayout.h"
+#include "editor/QuorvelFaceplate.h"
+#include "framework/graphics/BitmapCache.h"
+#include "framework/graphics/ICornerResizerControl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+using tqtest::EditorHarness;
+using tqtest::EditorOptions;
+
+EditorOptions Options(bool edu, bool expert = false, int language = kLanguageEnglish, float scale = 1.f)
+{
+  EditorOptions o;
+  o.mEduView = edu;
+  o.mExpertPanelOpen = expert;
+  o.mLanguage = language;
+  o.mScale = scale;
+  return o;
+}
+
+TEST(EditorLayout, AttachesThePanelThenTheFaceplateAndPutsTheResizerInTheCorner)
+{
+  EditorHarness editor(Options(true, true));
+  iplug::IGraphics& g = editor.Graphics();
+  EXPECT_EQ(g.Width(), 1540);
+  EXPECT_EQ(g.Height(), 744);
+  ASSERT_EQ(g.NControls(), 2);
+  EXPECT_EQ(g.GetControl(0), g.GetBackgroundControl());
+  EXPECT_EQ(g.GetControl(0)->GetRECT(), iplug::IRECT(0.f, 0.f, 1540.f, 744.f));
+  auto* faceplate = dynamic_cast<QuorvelFaceplate*>(g.GetControl(1));
+  ASSERT_NE(faceplate, nullptr);
+  EXPECT_EQ(faceplate->GetRECT(), iplug::IRECT(0.f, 0.f, 1280.f, 744.f)) << "the expert panel is not the faceplate's";
+  EXPECT_TRUE(faceplate->GetIgnoreMouse());
+
+  const iplug::ICornerResizerControl* resizer = g.GetCornerResizer();
+  ASSERT_NE(resizer, nullptr);
+  EXPECT_EQ(resizer->GetSize(), 20.f);
+  EXPECT_EQ(resizer->GetRECT().R, 1540.f);
+  EXPECT_EQ(resizer->GetRECT().B, 744.f);
+  EXPECT_EQ(g.GetMinScale(), 0.5f);
+  EXPECT_EQ(g.GetMaxScale(), 1.5f);
+  EXPECT_TRUE(g.MouseOverEnabled());
+}
+
+TEST(EditorLayout, TheConstructorInstallsTheNamedLayoutFunctionOfItsOwnPlugIn)
+{
+  EditorHarness editor;
+  const LayoutLambda* layout = editor.Plug().mLayoutFunc.target<LayoutLambda>();
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(layout->mPlug, &editor.Plug());
+}
+
+// A fresh opening decodes the shared images of one language only: 126 names, none of the other.
+TEST(EditorLayout, LoadsTheSharedImagesOfTheLanguageChosenOnce)
+{
+  for (const bool english : {true, false})
+  {
+    ASSERT_EQ(iplug::BitmapCache::Get().NumOpenEditors(), 0);
+    EditorHarness editor(Options(false, false, english ? kLanguageEnglish : kLanguageFrench));
+    iplug::BitmapCache& cache = iplug::BitmapCache::Get();
+    EXPECT_EQ(cache.NumBitmaps(), 126u);
+    const char* own = english ? "ZTQ_EN_" : "ZTQ_FR_";
+    const char* other = english ? "ZTQ_FR_" : "ZTQ_EN_";
+    for (const char* name : {"Faceplate", "FaceplateProWide", "Help_22", "GlyphAttackBlue2", "KnobHover52",
+                             "TooltipLabels", "BypassProOff", "FaceplateProOptoWide", "Detail_22"})
+    {
+      EXPECT_NE(cache.Find((std::string(own) + name + ".png").c_str()), nullptr) << own << name;
+      EXPECT_EQ(cache.Find((std::string(other) + name + ".png").c_str()), nullptr) << other << name;
+    }
+    auto* faceplate = dynamic_cast<QuorvelFaceplate*>(editor.Graphics().GetControl(1));
+    ASSERT_NE(faceplate, nullptr);
+    EXPECT_EQ(std::string(faceplate->GetBackground().GetResourceName()).rfind(own, 0), 0u);
+  }
+}
+
+TEST(EditorLayout, WithoutAPlugInOrGraphicsNothingHappens)
+{
+  EditorHarness editor;
+  const int before = editor.Graphics().NControls();
+  LayoutEditor(nullptr, &editor.Graphics());
+  LayoutEditor(&editor.Plug(), nullptr);
+  EXPECT_EQ(editor.Graphics().NControls(), before);
+}
+} // namespace
