@@ -1,5 +1,6 @@
 #include "core/EditorLayout.h"
 
+#include "AdviceClick.h"
 #include "EditorImageLoader.h"
 #include "EmbeddedImageLookup.h"
 #include "FaceplateGeometry.h"
@@ -97,7 +98,8 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
   // 44 QuorvelToggle kDelta (hidden in the compact view): added with the switches
   // 45 SizeSelector: added with the switches and selectors
   // 46 ViewModeSelector: added with the switches and selectors
-  // 47 AdviceClick: added with the advice strip
+  // 47 AdviceClick: the advice strip's click zone
+  g.AttachControl(new AdviceClick(kAdviceClickRect, plug, state));
   // 48 AdvancedPanelFace: added with the expert panel
   // 49 AdvancedSetting kExternalSidechain: added with the expert panel
   // 50 AdvancedSetting kSidechainHpf: added with the expert panel

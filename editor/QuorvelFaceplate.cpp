@@ -100,12 +100,16 @@ void QuorvelFaceplate::Draw(iplug::IGraphics& g)
   {
     // ---- The displays of the educational view, in this order -------------------------------------
     // DrawGRHistory (which draws the waveform history first), DrawTransferView, DrawAdviceStrip.
+    DrawGRHistory(g);
+    DrawTransferView(g);
+    DrawAdviceStrip(g);
     // ---- end of the displays -----------------------------------------------------------------------
   }
   else
   {
     // ---- The display of the compact view -----------------------------------------------------------
     // DrawTransferView.
+    DrawTransferView(g);
     // ---- end of the displays -----------------------------------------------------------------------
     DrawDeltaStatus(g);
   }

@@ -7,6 +7,7 @@
 
 #include "EditorAssets.h"
 #include "GlyphText.h"
+#include "PlotRaster.h"
 #include "SharedEditorImages.h"
 #include "TooltipVisualState.h"
 
@@ -41,6 +42,34 @@ public:
   // ---- The displays: declared here, each defined in a file of its own -----------------------------
   // (the gain-reduction and waveform histories, the transfer curve and the advice strip; Draw calls
   //  them in its marked block)
+
+  // Educational view (QuorvelFaceplateHistories.cpp): the waveform history, then over it the
+  // gain-reduction curtain and line of the last 3 s, with the recent peak read-out.
+  void DrawGRHistory(iplug::IGraphics& g);
+  // The envelope of the input in 5 ms slices; called by DrawGRHistory only.
+  void DrawWaveformHistory(iplug::IGraphics& g);
+
+  // Both views (QuorvelFaceplateTransferView.cpp): the shown character's static curve over 30 or
+  // 60 dB, its shading, the lit operating range with its dot, the settings and GR labels.
+  void DrawTransferView(iplug::IGraphics& g);
+  // Compact view: 3 s of input level and gain reduction behind the curve, in rect over the axis
+  // range lo..hi dB.
+  void DrawTransferTrail(iplug::IGraphics& g, const iplug::IRECT& rect, double lo, double hi);
+
+  // Educational view, last (QuorvelFaceplateAdviceStrip.cpp): the advice line, its status dot and
+  // the alert badges; writes the advice page and the alert flags into the shared State.
+  void DrawAdviceStrip(iplug::IGraphics& g);
+  // One alert badge in rect, outlined more strongly while its detail page is open.
+  void DrawAlertBadge(iplug::IGraphics& g, const iplug::IRECT& rect, const iplug::IBitmap& image, int page);
+  // The editor's shared State the displays read and write (tests and tools look at it too).
+  talvern::tooltip_visual::State& GetSharedState() const { return *mState; }
+
+private:
+  // The pixels the plots draw their bars and strokes into before they go onto the frame; kept
+  // only so that no frame allocates, nothing of one frame shows in the next.
+  PlotRaster mPlotRaster;
+
+public:
   // ---- end of the displays -------------------------------------------------------------------------
 
   // The background drawn now: by character ("Compressor Type" truncated), view and curve range.

@@ -1,0 +1,197 @@
+// Frame time of the faceplate's live displays: the gain-reduction and waveform histories, the
+// transfer-curve view (with the compact view's trail) and the advice strip, each drawn on its own,
+// and whole frames of the editor as it stands, at 100 % and 150 %. Every iteration moves the
+// histories on by one point and the operating level with them, as audio does; the rings are full of
+// drum-like bursts, so the line changes class often and the curtain is deep.
+//
+// The worst curve is FET's "ALL" ratio over 60 dB in the compact view: 361 bisections for the curve
+// and up to 240 lit steps. The editor's goal for a whole frame: under 4 ms at 100 %, 7 ms at 150 %.
+
+#include "EditorHarness.h"
+
+#include "editor/QuorvelFaceplate.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+using tqtest::EditorHarness;
+using tqtest::EditorOptions;
+
+// Audio of the kind that moves the displays most: a drum loop (kick and snare bursts with silence
+// between, so the line changes class often and the curtain is deep) and dense noise at -3 dBFS
+// (every waveform slice nearly full height).
+enum class EMaterial
+{
+  kDrums,
+  kDenseNoise,
+};
+
+EditorHarness::Channels MakeAudio(EMaterial material, double sampleRate, double seconds)
+{
+  const size_t frames = static_cast<size_t>(sampleRate * seconds);
+  std::vector<double> wave(frames);
+  std::uint32_t noise = 12345u;
+  const auto white = [&noise] {
+    noise = noise * 1664525u + 1013904223u;
+    return static_cast<double>(noise >> 8) / static_cast<double>(1u << 23) - 1.0;
+  };
+  for (size_t i = 0; i < frames; ++i)
+  {
+    const double t = static_cast<double>(i) / sampleRate;
+    if (material == EMaterial::kDenseNoise)
+    {
+      wave[i] = 0.7 * white();
+      continue;
+    }
+    const double beat = std::fmod(t, 0.375);
+    const double kick = std::sin(2.0 * 3.14159265 * (60.0 + 120.0 * std::exp(-beat / 0.02)) * beat) * std::exp(-beat / 0.06);
+    const double off = std::fmod(t + 0.1875, 0.75);
+    const double snare = white() * 0.6 * std::exp(-off / 0.04);
+    wave[i] = std::clamp(0.9 * (0.8 * kick + snare), -1.0, 1.0);
+  }
+  return EditorHarness::Channels(2, wave);
+}
+
+class MovingDisplays
+{
+public:
+  MovingDisplays(bool edu, int character, float scale, EMaterial material) : mEditor(Options(edu, character, scale))
+  {
+    TalvernQuorvel& plug = mEditor.Plug();
+    plug.mCurveRange60[character] = true;
+    mEditor.SetParam(kThreshold, -30.0);
+    mEditor.SetParam(kFetDrive, 20.0);
+    mEditor.SetParam(kVcaThreshold, -30.0);
+    // More than the rings hold, so both are full.
+    mEditor.ProcessAudio(MakeAudio(material, mEditor.SampleRate(), 3.5));
+    mEditor.DrawFrame(); // the first frame prepares the scaled image copies
+  }
+
+  EditorHarness& Editor() { return mEditor; }
+  QuorvelFaceplate& Faceplate() { return *dynamic_cast<QuorvelFaceplate*>(mEditor.Graphics().GetControl(1)); }
+
+  // One 10 ms tick without running audio: the rings turn by a gain-reduction point and two
+  // waveform points (the oldest come round as the newest), and the live values follow the newest.
+  void Step()
+  {
+    TalvernQuorvel& plug = mEditor.Plug();
+    const std::uint32_t n = plug.mGrHistoryWriteCount.load() + 1u;
+    plug.mGrHistoryWriteCount.store(n, std::memory_order_release);
+    plug.mWaveformWriteCount.store(plug.mWaveformWriteCount.load() + 2u, std::memory_order_release);
+    const GrHistoryPoint& newest = plug.mGrHistory[(n - 1u) % kGrHistorySize];
+    plug.mCurrentGrDb = newest.grDb.load();
+    plug.mDetectorEnvelopeDb = newest.inputDb.load();
+    plug.mDetectorPeakDb = newest.inputDb.load() + 20.f;
+  }
+
+private:
+  static EditorOptions Options(bool edu, int character, float scale)
+  {
+    EditorOptions o;
+    o.mEduView = edu;
+    o.mCharacter = character;
+    o.mScale = scale;
+    return o;
+  }
+
+  EditorHarness mEditor;
+};
+
+void SetFetAll(EditorHarness& editor)
+{
+  editor.SetParam(kFetRatio, kFetRatioAll);
+}
+
+void PointAtAttack(EditorHarness& editor)
+{
+  dynamic_cast<QuorvelFaceplate*>(editor.Graphics().GetControl(1))->GetSharedState().mHoveredId = kAttack;
+}
+
+struct Setting
+{
+  bool edu;
+  int character;
+  void (*setUp)(EditorHarness&);
+};
+
+MovingDisplays Open(benchmark::State& state, const Setting& setting)
+{
+  const float scale = static_cast<float>(state.range(0)) / 100.f;
+  const EMaterial material = state.range(1) == 0 ? EMaterial::kDrums : EMaterial::kDenseNoise;
+  state.SetLabel(material == EMaterial::kDrums ? "drums" : "dense noise");
+  return MovingDisplays(setting.edu, setting.character, scale, material);
+}
+
+// One display drawn straight onto the surface after a full frame (which leaves the editor's scale
+// applied), the histories moving between draws.
+void RunDisplay(benchmark::State& state, const Setting& setting, void (QuorvelFaceplate::*draw)(iplug::IGraphics&))
+{
+  MovingDisplays displays = Open(state, setting);
+  if (setting.setUp)
+    setting.setUp(displays.Editor());
+  displays.Editor().DrawFrame();
+  iplug::IGraphics& g = displays.Editor().Graphics();
+  QuorvelFaceplate& faceplate = displays.Faceplate();
+  for (auto _ : state)
+  {
+    displays.Step();
+    (faceplate.*draw)(g);
+    cairo_surface_flush(g.GetSurface());
+  }
+}
+
+void RunFrame(benchmark::State& state, const Setting& setting)
+{
+  MovingDisplays displays = Open(state, setting);
+  if (setting.setUp)
+    setting.setUp(displays.Editor());
+  for (auto _ : state)
+  {
+    displays.Step();
+    displays.Editor().DrawFrame();
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(displays.Editor().Graphics().GetSurface()));
+  }
+  state.counters["controls"] = displays.Editor().Graphics().NControls();
+}
+
+constexpr Setting kEduClean{true, kCompressorClean, nullptr};
+constexpr Setting kEduCleanAttack{true, kCompressorClean, PointAtAttack};
+constexpr Setting kEduFetAll{true, kCompressorFet, SetFetAll};
+constexpr Setting kCompactFetAll{false, kCompressorFet, SetFetAll};
+
+void BM_WaveformHistory(benchmark::State& s) { RunDisplay(s, kEduClean, &QuorvelFaceplate::DrawWaveformHistory); }
+void BM_GrHistoryWithWaveform(benchmark::State& s) { RunDisplay(s, kEduClean, &QuorvelFaceplate::DrawGRHistory); }
+void BM_GrHistoryAttackHighlighted(benchmark::State& s) { RunDisplay(s, kEduCleanAttack, &QuorvelFaceplate::DrawGRHistory); }
+void BM_TransferViewEduClean(benchmark::State& s) { RunDisplay(s, kEduClean, &QuorvelFaceplate::DrawTransferView); }
+void BM_TransferViewEduFetAll(benchmark::State& s) { RunDisplay(s, kEduFetAll, &QuorvelFaceplate::DrawTransferView); }
+void BM_TransferViewCompactFetAll(benchmark::State& s)
+{
+  RunDisplay(s, kCompactFetAll, &QuorvelFaceplate::DrawTransferView);
+}
+void BM_AdviceStrip(benchmark::State& s) { RunDisplay(s, kEduClean, &QuorvelFaceplate::DrawAdviceStrip); }
+void BM_FrameEduClean(benchmark::State& s) { RunFrame(s, kEduClean); }
+void BM_FrameEduFetAll(benchmark::State& s) { RunFrame(s, kEduFetAll); }
+void BM_FrameCompactFetAll(benchmark::State& s) { RunFrame(s, kCompactFetAll); }
+
+// Scale in per cent; material 0 drums, 1 dense noise.
+#define DISPLAY_BENCHMARK(name) \
+  BENCHMARK(name)->ArgsProduct({{100, 150}, {0, 1}})->Unit(benchmark::kMicrosecond)->MinTime(0.5)
+DISPLAY_BENCHMARK(BM_WaveformHistory);
+DISPLAY_BENCHMARK(BM_GrHistoryWithWaveform);
+DISPLAY_BENCHMARK(BM_GrHistoryAttackHighlighted);
+DISPLAY_BENCHMARK(BM_TransferViewEduClean);
+DISPLAY_BENCHMARK(BM_TransferViewEduFetAll);
+DISPLAY_BENCHMARK(BM_TransferViewCompactFetAll);
+DISPLAY_BENCHMARK(BM_AdviceStrip);
+DISPLAY_BENCHMARK(BM_FrameEduClean);
+DISPLAY_BENCHMARK(BM_FrameEduFetAll);
+DISPLAY_BENCHMARK(BM_FrameCompactFetAll);
+} // namespace
+
+BENCHMARK_MAIN();
