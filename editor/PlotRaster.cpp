@@ -159,13 +159,13 @@ const SourceRamp& PlotRaster::RampFor(const iplug::IColor& colour)
 
 void PlotRaster::FillRect(const iplug::IColor& colour, const iplug::IRECT& rect)
 {
-  if (mW == 0)
+  if (mW == 0 || !(std::isfinite(rect.L) && std::isfinite(rect.T) && std::isfinite(rect.R) && std::isfinite(rect.B)))
     return;
   const double x0 = std::max(mScaleX * rect.L + mOffsetX - mOriginX, 0.0);
   const double x1 = std::min(mScaleX * rect.R + mOffsetX - mOriginX, static_cast<double>(mW));
   const double y0 = std::max(mScaleY * rect.T + mOffsetY - mOriginY, 0.0);
   const double y1 = std::min(mScaleY * rect.B + mOffsetY - mOriginY, static_cast<double>(mH));
-  if (!(x1 > x0 && y1 > y0)) // also false for anything not a number
+  if (!(x1 > x0 && y1 > y0))
     return;
   const int ix0 = static_cast<int>(x0);
   const int iy0 = static_cast<int>(y0);

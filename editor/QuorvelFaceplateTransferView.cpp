@@ -34,7 +34,6 @@ constexpr float kDiagonalDashLength = 0.023f;
 constexpr float kDiagonalWidth = 1.15f;
 const IColor kDiagonal(132, 165, 177, 188);
 
-constexpr float kShadingMinDb = 0.012f;
 constexpr float kEduShadingWidth = 1.95f;
 constexpr float kCompactShadingWidth = 2.05f;
 constexpr float kShadingMinHeight = 0.25f;
@@ -179,7 +178,7 @@ void QuorvelFaceplate::DrawTransferView(iplug::IGraphics& g)
   for (int k = 0; k <= samples; ++k)
   {
     const CurveSample& s = curvePoints[static_cast<size_t>(k)];
-    if (static_cast<float>(s.grDb) > kShadingMinDb)
+    if (ShadesGainReduction(s.grDb))
       raster.FillRect(kShading, iplug::IRECT(s.x, s.yDiagonal, s.x + shadingWidth,
                                              s.yDiagonal + std::max(s.yCurve - s.yDiagonal, kShadingMinHeight)));
   }

@@ -15,6 +15,7 @@ namespace
 {
 constexpr double kLitFloorDb = -60.0;
 constexpr float kLitFloorDbF = -60.f;
+constexpr float kShadingMinDb = 0.012f;
 
 constexpr double kOptoThresholdAtZeroDb = 6.0;
 constexpr double kOptoThresholdPerPercent = 0.72;
@@ -91,6 +92,8 @@ double TransferCurve::GainReductionDb(double levelDb) const
     default: return ::GainReductionDb(levelDb, mCleanThresholdDb, mCleanRatio, mCleanSoftKnee);
   }
 }
+
+bool ShadesGainReduction(double grDb) { return static_cast<float>(grDb) > kShadingMinDb; }
 
 TransferRuns GetTransferRuns(float operatingDb, double thresholdDb)
 {

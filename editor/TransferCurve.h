@@ -41,6 +41,10 @@ private:
   VcaParams mVca;
 };
 
+// Whether the view shades the gain reduction of a sample: more than 0.012 dB, compared as the float
+// the threshold is.
+bool ShadesGainReduction(double grDb);
+
 // The lit stretches of the curve for an operating level (dBFS) against the threshold: below the
 // threshold from -60 up to the level or the threshold, whichever is lower, and above it from the
 // threshold up to the level. Both ends are clamped to -60..0; a level that is not finite or at
