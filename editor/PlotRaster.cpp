@@ -16,21 +16,32 @@ using plot_raster::SourceRamp;
 // No plot is larger than the editor: a bigger area is a transform gone wrong, and draws nothing.
 constexpr int kMaxScratchSide = 4096;
 
-// The x where lo <= c x + k <= hi, as [xLo, xHi]; false when there is none.
-bool SlabRange(double c, double k, double lo, double hi, double& xLo, double& xHi)
+// The y where lo <= c y + k <= hi for a fixed c, many k: the division is made once.
+class Slab
 {
-  if (std::fabs(c) < 1e-12)
+public:
+  explicit Slab(double c) : mFlat(std::fabs(c) < 1e-12), mInverse(mFlat ? 0.0 : 1.0 / c) {}
+
+  // [yLo, yHi]; false when there is none.
+  bool Range(double k, double lo, double hi, double& yLo, double& yHi) const
   {
-    xLo = -std::numeric_limits<double>::infinity();
-    xHi = std::numeric_limits<double>::infinity();
-    return k >= lo && k <= hi;
+    if (mFlat)
+    {
+      yLo = -std::numeric_limits<double>::infinity();
+      yHi = std::numeric_limits<double>::infinity();
+      return k >= lo && k <= hi;
+    }
+    const double a = (lo - k) * mInverse;
+    const double b = (hi - k) * mInverse;
+    yLo = std::min(a, b);
+    yHi = std::max(a, b);
+    return true;
   }
-  const double a = (lo - k) / c;
-  const double b = (hi - k) / c;
-  xLo = std::min(a, b);
-  xHi = std::max(a, b);
-  return true;
-}
+
+private:
+  bool mFlat;
+  double mInverse;
+};
 
 // The colour with its alpha scaled by a coverage, premultiplied as the image holds it, with the
 // share of the destination that shows through.
@@ -215,6 +226,8 @@ void PlotRaster::DrawLine(const iplug::IColor& colour, float x1, float y1, float
   const double reach = half + 0.5;
 
   const SourceRamp& ramp = RampFor(colour);
+  const Slab alongSlab(uy);
+  const Slab acrossSlab(ny);
   const double columnSpan = std::fabs(nx) * reach;
   const int col0 = ClampInt(std::floor(std::min(ax, bx) - columnSpan - 0.5), 0, mW);
   const int col1 = ClampInt(std::ceil(std::max(ax, bx) + columnSpan + 0.5), 0, mW);
@@ -224,7 +237,7 @@ void PlotRaster::DrawLine(const iplug::IColor& colour, float x1, float y1, float
     const double cx = px + 0.5 - ax;
     // The pixel centres of this column inside the stroke's length (half-open) and its reach.
     double aLo, aHi, dLo, dHi;
-    if (!SlabRange(uy, cx * ux, 0.0, length, aLo, aHi) || !SlabRange(ny, cx * nx, -reach, reach, dLo, dHi))
+    if (!alongSlab.Range(cx * ux, 0.0, length, aLo, aHi) || !acrossSlab.Range(cx * nx, -reach, reach, dLo, dHi))
       continue;
     const int py0 = ClampInt(std::floor(std::max(aLo, dLo) + ay - 0.5), 0, mH);
     const int py1 = ClampInt(std::ceil(std::min(aHi, dHi) + ay - 0.5) + 1.0, 0, mH);

@@ -53,7 +53,8 @@ public:
   // 60 dB, its shading, the lit operating range with its dot, the settings and GR labels.
   void DrawTransferView(iplug::IGraphics& g);
   // Compact view: 3 s of input level and gain reduction behind the curve, in rect over the axis
-  // range lo..hi dB.
+  // range lo..hi dB; drawn into the transfer view's PlotRaster drawing, which the view begins
+  // before and composites after.
   void DrawTransferTrail(iplug::IGraphics& g, const iplug::IRECT& rect, double lo, double hi);
 
   // Educational view, last (QuorvelFaceplateAdviceStrip.cpp): the advice line, its status dot and

@@ -148,11 +148,10 @@ void QuorvelFaceplate::DrawTransferView(iplug::IGraphics& g)
   const TransferAxes axes{GetTransferPlotRect(edu), mPlug->IsCurveRange60() ? 60.f : 30.f};
   const iplug::IRECT& plot = axes.plot;
   const double lo = -static_cast<double>(axes.span);
-  if (!edu)
-    DrawTransferTrail(g, plot, lo, 0.0);
-
   PlotRaster& raster = mPlotRaster;
   raster.Begin(g, plot.GetPadded(kPlotMargin));
+  if (!edu)
+    DrawTransferTrail(g, plot, lo, 0.0);
 
   // The 1:1 diagonal in dashes.
   for (int i = 0; i < kDiagonalDashes; ++i)
@@ -265,6 +264,7 @@ void QuorvelFaceplate::DrawTransferView(iplug::IGraphics& g)
 
 void QuorvelFaceplate::DrawTransferTrail(iplug::IGraphics& g, const iplug::IRECT& rect, double lo, double hi)
 {
+  (void)g; // drawn into the view's raster, which the view composites
   const std::uint32_t n = mPlug->mGrHistoryWriteCount.load(std::memory_order_acquire);
   const std::uint32_t c = std::min<std::uint32_t>(n, kGrHistorySize);
   if (c < 2 || !(hi > lo))
@@ -307,7 +307,6 @@ void QuorvelFaceplate::DrawTransferTrail(iplug::IGraphics& g, const iplug::IRECT
   }
 
   PlotRaster& raster = mPlotRaster;
-  raster.Begin(g, rect);
   // Input bars, each as wide as a step.
   for (std::uint32_t i = 0; i < c; ++i)
   {
@@ -326,5 +325,4 @@ void QuorvelFaceplate::DrawTransferTrail(iplug::IGraphics& g, const iplug::IRECT
     if (a.audible || b.audible || a.reducing || b.reducing)
       raster.DrawLine(kTrailGrLine, a.x, a.yGr, b.x, b.yGr, kTrailGrWidth);
   }
-  raster.Composite(g);
 }
