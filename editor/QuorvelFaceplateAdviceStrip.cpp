@@ -41,8 +41,6 @@ constexpr float kBadgeOutlineOpen = 1.7f;
 constexpr float kBadgeOutlineShut = 0.85f;
 constexpr float kUnderlineWidth = 1.3f;
 
-bool On(const TalvernQuorvel& plug, int param) { return plug.GetParam(param)->Value() >= 0.5; }
-
 // The largest gain reduction of the last 60 history points (fewer while the ring fills), at least
 // 0; a point that is not a number counts for nothing.
 float RecentGrPeakDb(const TalvernQuorvel& plug)
@@ -86,8 +84,8 @@ void QuorvelFaceplate::DrawAdviceStrip(iplug::IGraphics& g)
   }
 
   const float peak = RecentGrPeakDb(*mPlug);
-  const bool bypass = On(*mPlug, kBypass);
-  const float releaseMs = On(*mPlug, kAutoRelease) ? mPlug->mEffectiveReleaseMs.load()
+  const bool bypass = mPlug->GetParam(kBypass)->Bool();
+  const float releaseMs = mPlug->GetParam(kAutoRelease)->Bool() ? mPlug->mEffectiveReleaseMs.load()
                                                    : static_cast<float>(mPlug->GetParam(kRelease)->Value());
   const bool grAlert = !bypass && peak > kGrAlertAboveDb;
   const bool releaseAlert = !bypass && releaseMs < kReleaseAlertBelowMs && peak >= kReleaseAlertFromDb;

@@ -83,8 +83,6 @@ const IColor kTrailInputBar(15, 171, 194, 210);
 const IColor kTrailInputLine(95, 191, 209, 221);
 const IColor kTrailGrLine(126, 242, 72, 84);
 
-bool On(const TalvernQuorvel& plug, int param) { return plug.GetParam(param)->Value() >= 0.5; }
-
 // Levels on the plot's axes: input along x, output up y, both over lo..0 dB, clamped to the edges
 // (not-a-number at the low edge, so nothing that is not finite reaches Cairo).
 struct TransferAxes
@@ -210,7 +208,7 @@ void QuorvelFaceplate::DrawTransferView(iplug::IGraphics& g)
   const float level = peakLevel ? mPlug->mDetectorPeakDb.load() : mPlug->mDetectorEnvelopeDb.load();
   const float liveGr = mPlug->mCurrentGrDb.load();
   // The side-chain drives the detector, not this input: its operating point would mislead.
-  const bool sidechain = On(*mPlug, kExternalSidechain) || On(*mPlug, kSidechainHpf);
+  const bool sidechain = mPlug->GetParam(kExternalSidechain)->Bool() || mPlug->GetParam(kSidechainHpf)->Bool();
   const TransferRuns runs = GetTransferRuns(level, curve.ThresholdDb());
   if (!sidechain)
     for (int r = 0; r < runs.count; ++r)
@@ -222,7 +220,7 @@ void QuorvelFaceplate::DrawTransferView(iplug::IGraphics& g)
   const LayoutPoint settingsAt = GetTransferSettingsAnchor(edu);
   DrawGlyphText(mGlyphs, g, text, settingsAt.x, settingsAt.y, kGlyphGold, true, kLabelGlyphSize);
 
-  if (!sidechain && !On(*mPlug, kBypass))
+  if (!sidechain && !mPlug->GetParam(kBypass)->Bool())
   {
     if (peakLevel)
     {

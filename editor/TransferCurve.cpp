@@ -21,7 +21,6 @@ constexpr double kOptoThresholdAtZeroDb = 6.0;
 constexpr double kOptoThresholdPerPercent = 0.72;
 
 double Value(const TalvernQuorvel& plug, int param) { return plug.GetParam(param)->Value(); }
-bool On(const TalvernQuorvel& plug, int param) { return Value(plug, param) >= 0.5; }
 
 int ShownCharacter(const TalvernQuorvel& plug)
 {
@@ -41,7 +40,7 @@ FetParams FetSettings(const TalvernQuorvel& plug)
   p.ratio = TruncateToInt(Value(plug, kFetRatio));
   p.attackUs = Value(plug, kFetAttack);
   p.releaseMs = Value(plug, kFetRelease);
-  p.slowAttack = On(plug, kFetSlowAttack);
+  p.slowAttack = plug.GetParam(kFetSlowAttack)->Bool();
   return p;
 }
 
@@ -76,7 +75,7 @@ TransferCurve::TransferCurve(const TalvernQuorvel& plug)
     default:
       mCleanThresholdDb = Value(plug, kThreshold);
       mCleanRatio = Value(plug, kRatio);
-      mCleanSoftKnee = On(plug, kSoftKnee);
+      mCleanSoftKnee = plug.GetParam(kSoftKnee)->Bool();
       mThresholdDb = mCleanThresholdDb;
       break;
   }

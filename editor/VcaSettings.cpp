@@ -11,6 +11,6 @@ VcaParams GetVcaSettings(const TalvernQuorvel& plug)
   p.ratio = TruncateToInt(value(kVcaRatio));
   p.attack = TruncateToInt(value(kVcaAttack));
   p.release = TruncateToInt(value(kVcaRelease));
-  p.autoRelease = value(kVcaAutoRelease) >= 0.5;
+  p.autoRelease = plug.GetParam(kVcaAutoRelease)->Bool();
   return p;
 }

@@ -28,26 +28,33 @@ int ChannelDistance(const Rgba8& a, const Rgba8& b)
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
 }
 
-// The largest difference of any channel of any pixel, and the pixel count that differ by more than
-// a rounding.
-struct Difference
+// The largest difference of any channel between two canvases, over the given pixels.
+int LargestDifference(EditorTestCanvas& a, EditorTestCanvas& b, int pixels)
 {
   int largest = 0;
-  int beyondRounding = 0;
-};
-
-Difference Compare(EditorTestCanvas& a, EditorTestCanvas& b, int pixels)
-{
-  Difference d;
   for (int y = 0; y < pixels; ++y)
     for (int x = 0; x < pixels; ++x)
-    {
-      const int distance = ChannelDistance(a.Pixel(x, y), b.Pixel(x, y));
-      d.largest = std::max(d.largest, distance);
-      d.beyondRounding += distance > 2 ? 1 : 0;
-    }
-  return d;
+      largest = std::max(largest, ChannelDistance(a.Pixel(x, y), b.Pixel(x, y)));
+  return largest;
 }
+
+// The same shapes drawn by Cairo on one canvas and through a PlotRaster on another, both over the
+// same background.
+struct SideBySide
+{
+  explicit SideBySide(float s) : scale(s), cairo(kSize, kSize, s), raster(kSize, kSize, s)
+  {
+    PaintBackground(cairo);
+    PaintBackground(raster);
+    plot.Begin(raster.Graphics(), kArea);
+  }
+  int Pixels() const { return static_cast<int>(kSize * scale); }
+
+  float scale;
+  EditorTestCanvas cairo;
+  EditorTestCanvas raster;
+  PlotRaster plot;
+};
 
 TEST(PlotRaster, RectanglesCompositeAsCairoFillsThem)
 {
@@ -55,24 +62,18 @@ TEST(PlotRaster, RectanglesCompositeAsCairoFillsThem)
   const iplug::IColor opaque(255, 245, 166, 35);
   for (const float scale : {1.f, 1.5f})
   {
-    EditorTestCanvas cairo(kSize, kSize, scale);
-    EditorTestCanvas raster(kSize, kSize, scale);
-    PaintBackground(cairo);
-    PaintBackground(raster);
-    PlotRaster plot;
-    plot.Begin(raster.Graphics(), kArea);
+    SideBySide pair(scale);
     // Fractional edges, an overlap that builds up the colour, and one rectangle thinner than a pixel.
     const iplug::IRECT rects[] = {iplug::IRECT(10.3f, 12.6f, 12.25f, 30.1f), iplug::IRECT(11.2f, 20.f, 13.7f, 40.45f),
                                   iplug::IRECT(20.f, 8.5f, 34.5f, 9.3f), iplug::IRECT(30.4f, 15.f, 30.7f, 25.f)};
     for (size_t i = 0; i < std::size(rects); ++i)
     {
       const iplug::IColor& colour = i % 2 == 0 ? translucent : opaque;
-      cairo.Graphics().FillRect(colour, rects[i]);
-      plot.FillRect(colour, rects[i]);
+      pair.cairo.Graphics().FillRect(colour, rects[i]);
+      pair.plot.FillRect(colour, rects[i]);
     }
-    plot.Composite(raster.Graphics());
-    const Difference d = Compare(cairo, raster, static_cast<int>(kSize * scale));
-    EXPECT_LE(d.largest, 3) << "scale " << scale;
+    pair.plot.Composite(pair.raster.Graphics());
+    EXPECT_LE(LargestDifference(pair.cairo, pair.raster, pair.Pixels()), 3) << "scale " << scale;
   }
 }
 
@@ -81,12 +82,7 @@ TEST(PlotRaster, StrokesFollowCairosStrokesAndJoinWithoutSeams)
   const iplug::IColor gold(255, 245, 166, 35);
   for (const float scale : {1.f, 1.5f})
   {
-    EditorTestCanvas cairo(kSize, kSize, scale);
-    EditorTestCanvas raster(kSize, kSize, scale);
-    PaintBackground(cairo);
-    PaintBackground(raster);
-    PlotRaster plot;
-    plot.Begin(raster.Graphics(), kArea);
+    SideBySide pair(scale);
     struct Segment
     {
       float x1, y1, x2, y2, width;
@@ -94,23 +90,22 @@ TEST(PlotRaster, StrokesFollowCairosStrokesAndJoinWithoutSeams)
     const Segment segments[] = {{8.f, 10.f, 40.f, 18.f, 2.4f}, {12.f, 40.f, 14.f, 12.f, 0.72f}, {20.f, 30.f, 42.f, 31.f, 4.f}};
     for (const Segment& s : segments)
     {
-      cairo.Graphics().DrawLine(gold, s.x1, s.y1, s.x2, s.y2, nullptr, s.width);
-      plot.DrawLine(gold, s.x1, s.y1, s.x2, s.y2, s.width);
+      pair.cairo.Graphics().DrawLine(gold, s.x1, s.y1, s.x2, s.y2, nullptr, s.width);
+      pair.plot.DrawLine(gold, s.x1, s.y1, s.x2, s.y2, s.width);
     }
-    plot.Composite(raster.Graphics());
+    pair.plot.Composite(pair.raster.Graphics());
     // The ends cut at pixel centres where Cairo's are smoothed; along the sides the two agree to a
-    // rounding of the coverage.
+    // few levels, the coverage across a slanted edge being estimated a little differently.
     int largest = 0;
-    const int pixels = static_cast<int>(kSize * scale);
-    for (int y = 0; y < pixels; ++y)
-      for (int x = 0; x < pixels; ++x)
+    for (int y = 0; y < pair.Pixels(); ++y)
+      for (int x = 0; x < pair.Pixels(); ++x)
       {
         bool nearEnd = false;
         for (const Segment& seg : segments)
           for (const auto& [ex, ey] : {std::pair{seg.x1, seg.y1}, std::pair{seg.x2, seg.y2}})
             nearEnd = nearEnd || std::hypot(x + 0.5f - ex * scale, y + 0.5f - ey * scale) < 0.5f * seg.width * scale + 1.5f;
         if (!nearEnd)
-          largest = std::max(largest, ChannelDistance(cairo.Pixel(x, y), raster.Pixel(x, y)));
+          largest = std::max(largest, ChannelDistance(pair.cairo.Pixel(x, y), pair.raster.Pixel(x, y)));
       }
     EXPECT_LE(largest, 16) << "scale " << scale;
   }
@@ -135,7 +130,7 @@ TEST(PlotRaster, StrokesFollowCairosStrokesAndJoinWithoutSeams)
     many.DrawLine(glow, 8.f + 33.f * t0, 20.3f + 6.6f * t0, 8.f + 33.f * t1, 20.3f + 6.6f * t1, 3.f);
   }
   many.Composite(pieces.Graphics());
-  EXPECT_LE(Compare(whole, pieces, kSize).largest, 2);
+  EXPECT_LE(LargestDifference(whole, pieces, kSize), 2);
 }
 
 TEST(PlotRaster, DrawsOnlyInsideItsAreaAndSkipsWhatIsNotFinite)
