@@ -1,21 +1,17 @@
 // Frame time of the faceplate's live displays: the gain-reduction and waveform histories, the
 // transfer-curve view (with the compact view's trail) and the advice strip, each drawn on its own,
-// and whole frames of the editor as it stands, at 100 % and 150 %. Every iteration moves the
-// histories on by one point and the operating level with them, as audio does; the rings are full of
-// drum-like bursts, so the line changes class often and the curtain is deep.
+// and whole frames of the editor as it stands, at 100 % and 150 %. The rings are filled by playing
+// drum bursts or dense noise through the plug-in; every iteration turns them on by a 10 ms tick
+// and the live values follow, as audio does.
 //
 // The worst curve is FET's "ALL" ratio over 60 dB in the compact view: 361 bisections for the curve
 // and up to 240 lit steps. The editor's goal for a whole frame: under 4 ms at 100 %, 7 ms at 150 %.
 
-#include "EditorHarness.h"
-
-#include "editor/QuorvelFaceplate.h"
+#include "DisplayTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <vector>
 
 namespace
@@ -23,9 +19,8 @@ namespace
 using tqtest::EditorHarness;
 using tqtest::EditorOptions;
 
-// Audio of the kind that moves the displays most: a drum loop (kick and snare bursts with silence
-// between, so the line changes class often and the curtain is deep) and dense noise at -3 dBFS
-// (every waveform slice nearly full height).
+// Audio of the kind that costs the displays most: drums (the line changes class often, the curtain
+// is deep) and dense noise at -3 dBFS (every waveform slice nearly full height).
 enum class EMaterial
 {
   kDrums,
@@ -34,26 +29,14 @@ enum class EMaterial
 
 EditorHarness::Channels MakeAudio(EMaterial material, double sampleRate, double seconds)
 {
-  const size_t frames = static_cast<size_t>(sampleRate * seconds);
-  std::vector<double> wave(frames);
+  if (material == EMaterial::kDrums)
+    return tqtest::DrumBursts(sampleRate, seconds);
+  std::vector<double> wave(static_cast<size_t>(sampleRate * seconds));
   std::uint32_t noise = 12345u;
-  const auto white = [&noise] {
-    noise = noise * 1664525u + 1013904223u;
-    return static_cast<double>(noise >> 8) / static_cast<double>(1u << 23) - 1.0;
-  };
-  for (size_t i = 0; i < frames; ++i)
+  for (double& sample : wave)
   {
-    const double t = static_cast<double>(i) / sampleRate;
-    if (material == EMaterial::kDenseNoise)
-    {
-      wave[i] = 0.7 * white();
-      continue;
-    }
-    const double beat = std::fmod(t, 0.375);
-    const double kick = std::sin(2.0 * 3.14159265 * (60.0 + 120.0 * std::exp(-beat / 0.02)) * beat) * std::exp(-beat / 0.06);
-    const double off = std::fmod(t + 0.1875, 0.75);
-    const double snare = white() * 0.6 * std::exp(-off / 0.04);
-    wave[i] = std::clamp(0.9 * (0.8 * kick + snare), -1.0, 1.0);
+    noise = noise * 1664525u + 1013904223u;
+    sample = 0.7 * (static_cast<double>(noise >> 8) / static_cast<double>(1u << 23) - 1.0);
   }
   return EditorHarness::Channels(2, wave);
 }
@@ -74,7 +57,7 @@ public:
   }
 
   EditorHarness& Editor() { return mEditor; }
-  QuorvelFaceplate& Faceplate() { return *dynamic_cast<QuorvelFaceplate*>(mEditor.Graphics().GetControl(1)); }
+  QuorvelFaceplate& Faceplate() { return tqtest::FaceplateOf(mEditor); }
 
   // One 10 ms tick without running audio: the rings turn by a gain-reduction point and two
   // waveform points (the oldest come round as the newest), and the live values follow the newest.
@@ -110,7 +93,7 @@ void SetFetAll(EditorHarness& editor)
 
 void PointAtAttack(EditorHarness& editor)
 {
-  dynamic_cast<QuorvelFaceplate*>(editor.Graphics().GetControl(1))->GetSharedState().mHoveredId = kAttack;
+  tqtest::StateOf(editor).mHoveredId = kAttack;
 }
 
 struct Setting

@@ -131,7 +131,6 @@ void PlotRaster::Begin(iplug::IGraphics& g, const iplug::IRECT& area)
   if (mColumns.size() < needed)
     mColumns.resize(needed, 0u);
   mColumnHeight = h;
-  mColumnCount = w;
   mOriginX = static_cast<int>(l);
   mOriginY = static_cast<int>(t);
   mW = w;
@@ -259,7 +258,7 @@ void PlotRaster::DrawLine(const iplug::IColor& colour, float x1, float y1, float
       const float coverage = std::min(d + 0.5f, halfF) - std::max(d - 0.5f, -halfF);
       if (along < 0.f || along >= lengthF || coverage <= 0.f)
         continue;
-      column[py] = Over(RampAt(ramp, coverage), column[py]);
+      column[py] = Over(RampAt(ramp, std::min(coverage, 1.f)), column[py]);
       first = std::min(first, py);
       last = py;
     }

@@ -76,7 +76,6 @@ private:
   // touched part is turned into for compositing.
   std::vector<std::uint32_t> mColumns;
   int mColumnHeight = 0;
-  int mColumnCount = 0;
   cairo_surface_t* mImage = nullptr;
 
   // A plot strokes in a handful of colours.

@@ -253,7 +253,7 @@ void QuorvelFaceplate::DrawTransferView(iplug::IGraphics& g)
   {
     TextBuilder gr;
     gr.Text("GR ");
-    gr.Fixed(std::max(liveGr, 0.f), 1);
+    gr.Fixed(liveGr > 0.f ? liveGr : 0.f, 1); // never "-0.0"
     gr.Text(" dB");
     const LayoutPoint at = GetTransferGrLabelOrigin(edu);
     DrawGlyphText(mGlyphs, g, gr.CStr(), at.x, at.y, kGlyphRed, false, kLabelGlyphSize);

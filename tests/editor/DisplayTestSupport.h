@@ -1,16 +1,19 @@
 #pragma once
 
-// What the tests of the faceplate's displays share: an editor of a view and character, the
-// faceplate and its State, rings filled by hand, and colour probes that tolerate anti-aliasing.
+// What the tests and the benchmark of the faceplate's displays share: an editor of a view and
+// character, the faceplate and its State, rings filled by hand, drum bursts to play through the
+// plug-in, and colour probes that tolerate anti-aliasing.
 
 #include "EditorHarness.h"
 
 #include "editor/QuorvelFaceplate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <numbers>
 #include <vector>
 
 namespace tqtest
@@ -41,6 +44,27 @@ inline void FillGrHistory(TalvernQuorvel& plug, const std::vector<float>& grDb, 
     plug.mGrHistory[i % kGrHistorySize].inputDb = inputDb;
   }
   plug.mGrHistoryWriteCount.store(static_cast<std::uint32_t>(grDb.size()));
+}
+
+// A drum loop: a kick every 375 ms and a snare between them, with quiet between the hits, so that
+// the compressor attacks, releases and rests in turn.
+inline EditorHarness::Channels DrumBursts(double sampleRate, double seconds)
+{
+  const size_t frames = static_cast<size_t>(std::max(0.0, sampleRate * seconds));
+  std::vector<double> wave(frames);
+  std::uint32_t noise = 1u;
+  for (size_t i = 0; i < frames; ++i)
+  {
+    const double t = static_cast<double>(i) / sampleRate;
+    const double beat = std::fmod(t, 0.375);
+    const double kick =
+      std::sin(2.0 * std::numbers::pi * (60.0 + 120.0 * std::exp(-beat / 0.02)) * beat) * std::exp(-beat / 0.06);
+    noise = noise * 1664525u + 1013904223u;
+    const double white = static_cast<double>(noise >> 8) / static_cast<double>(1u << 23) - 1.0;
+    const double snare = white * 0.6 * std::exp(-std::fmod(t + 0.1875, 0.75) / 0.04);
+    wave[i] = 0.9 * (0.8 * kick + snare);
+  }
+  return EditorHarness::Channels(2, wave);
 }
 
 inline int ColourDistance(const Rgba8& p, int r, int g, int b)

@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <vector>
 
 namespace
@@ -262,32 +261,12 @@ TEST(GrHistory, AttackAndReleaseControlsMakeTheirPhasesGlowExceptInOpto)
   }
 }
 
-// A kick every 375 ms and a snare between them, as a drum loop would hit the compressor.
-EditorHarness::Channels DrumBursts(double sampleRate, double seconds)
-{
-  const size_t frames = static_cast<size_t>(sampleRate * seconds);
-  std::vector<double> wave(frames);
-  std::uint32_t noise = 1u;
-  for (size_t i = 0; i < frames; ++i)
-  {
-    const double t = static_cast<double>(i) / sampleRate;
-    const double beat = std::fmod(t, 0.375);
-    const double kick =
-      std::sin(2.0 * std::numbers::pi * (60.0 + 120.0 * std::exp(-beat / 0.02)) * beat) * std::exp(-beat / 0.06);
-    noise = noise * 1664525u + 1013904223u;
-    const double white = static_cast<double>(noise >> 8) / static_cast<double>(1u << 23) - 1.0;
-    const double snare = white * 0.6 * std::exp(-std::fmod(t + 0.1875, 0.75) / 0.04);
-    wave[i] = 0.9 * (0.8 * kick + snare);
-  }
-  return EditorHarness::Channels(2, wave);
-}
-
 TEST(GrHistory, DrumBurstsThroughThePlugInDrawAllThreeClassesOverTheWaveform)
 {
   EditorHarness editor(tqtest::DisplayView(true));
   editor.SetParam(kThreshold, -30.0);
   editor.SetParam(kRelease, 40.0);
-  editor.ProcessAudio(DrumBursts(editor.SampleRate(), 3.5));
+  editor.ProcessAudio(tqtest::DrumBursts(editor.SampleRate(), 3.5));
   TalvernQuorvel& plug = editor.Plug();
   const iplug::IRECT plot = kHistoryPlotRect;
 
