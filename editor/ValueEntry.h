@@ -1,0 +1,24 @@
+#pragma once
+
+// Inline value entry: the text that opens it, the characters it takes and its opening for a knob.
+// The typed text is read by ParseValueWithUnits (core), the parser behind the host's text fields.
+
+#include "core/ValueEntryParsing.h"
+
+#include <cstddef>
+#include <string>
+
+struct NumericEditorState;
+
+// At most this many characters can be typed into the box.
+inline constexpr size_t kMaxValueEntryCharacters = 12;
+
+/** Inserts one typed character at the caret: "," becomes "."; only "%", "+", "-", ".", the digits
+ *  and ":" are taken, anything else is dropped; with everything selected the text is replaced,
+ *  otherwise a character beyond kMaxValueEntryCharacters is dropped. An insertion clears the parse
+ *  error. */
+void FilterNumericChar(NumericEditorState& state, char c);
+
+/** The text the box opens with: the plain value with one decimal when the step is below 1, else
+ *  none, always with "." as the separator. */
+std::string ValueEntrySeedText(double plain, const ValueEntrySpec& spec);
