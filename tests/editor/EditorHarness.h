@@ -324,8 +324,8 @@ public:
   /** Two clicks within the double-click time, as the window's synthesis sees them. */
   void DoubleClick(float x, float y)
   {
-    mGraphics->SetDoubleClickTime(iplug::IGraphics::kDefaultDoubleClickSeconds);
     Click(x, y);
+    mGraphics->SetDoubleClickTime(iplug::IGraphics::kDefaultDoubleClickSeconds);
     Press(x, y);
     Release(x, y);
     mGraphics->SetDoubleClickTime(0.0);
