@@ -35,7 +35,7 @@ TEST(EditorHarness, EventsReachControlsAndEditsReachTheHostAsWholeGestures)
   editor.SetParam(kMakeup, -12.0); // normalised 0
 
   editor.Drag(150.f, 150.f, 0.f, -20.f, true, 2);
-  EXPECT_EQ(editor.Handler().Lines(),
+  EXPECT_EQ(tqtest::GestureLines(editor.Handler()),
             (std::vector<std::string>{"begin 4", "perform 4 0.125000", "perform 4 0.250000", "end 4"}));
 
   log.clear();
