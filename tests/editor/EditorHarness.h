@@ -1,9 +1,10 @@
 #pragma once
 
 // A whole editor without a window, opened the way a host opens it: the plug-in with processing set
-// up, its graphics factory and layout, the test host's recording component handler in the host's place, and the
-// editor's clock under the test's control. Events go in editor units, frames are drawn on demand
-// and pixels read back. Tests and the snapshot tool share it; it needs no test framework.
+// up, its graphics factory and layout, the test host's recording component handler in the host's
+// place, and the editor's clock under the test's control. Events go in editor units, frames are
+// drawn on demand and pixels read back. Tests and the snapshot tool share it; it needs no test
+// framework.
 
 #include "EditorTestCanvas.h"
 
