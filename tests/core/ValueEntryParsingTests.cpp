@@ -1,11 +1,11 @@
 // The typed-value parser shared by the editor's inline entry and the host's text fields.
 #include "core/TalvernQuorvel.h"
 #include "core/ValueEntryParsing.h"
+#include "tests/ScopedNumericLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -13,22 +13,6 @@
 
 namespace
 {
-// Restores the numeric locale however the test ends.
-class ScopedNumericLocale
-{
-public:
-  explicit ScopedNumericLocale(const char* name) : mPrevious(std::setlocale(LC_NUMERIC, nullptr))
-  {
-    mActive = std::setlocale(LC_NUMERIC, name) != nullptr;
-  }
-  ~ScopedNumericLocale() { std::setlocale(LC_NUMERIC, mPrevious.c_str()); }
-  bool Active() const { return mActive; }
-
-private:
-  std::string mPrevious;
-  bool mActive = false;
-};
-
 struct ParseCase
 {
   int param;
@@ -128,7 +112,7 @@ TEST(ValueEntryParsing, ReadsTheTable)
 
 TEST(ValueEntryParsing, ReadsTheTableUnderAFrenchLocale)
 {
-  ScopedNumericLocale french("fr_FR.UTF-8");
+  ScopedNumericLocale french(kFrenchLocale);
   if (!french.Active())
     GTEST_SKIP() << "fr_FR.UTF-8 is not installed (setup.sh generates it)";
   char probe[16];

@@ -1,10 +1,10 @@
 // The inline value entry: what typing does to the text, the text it opens with.
 #include "editor/NumericEditorState.h"
 #include "editor/ValueEntry.h"
+#include "tests/ScopedNumericLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 
 namespace
@@ -61,15 +61,14 @@ TEST(ValueEntry, SeedTextFollowsTheStepWhateverTheLocale)
 {
   const ValueEntrySpec& threshold = *FindValueEntrySpec(0);
   const ValueEntrySpec& release = *FindValueEntrySpec(3);
-  const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-  for (const char* locale : {"C", "fr_FR.UTF-8"})
+  for (const char* locale : {"C", kFrenchLocale})
   {
-    if (!std::setlocale(LC_NUMERIC, locale))
+    ScopedNumericLocale scoped(locale);
+    if (!scoped.Active())
       continue;
     EXPECT_EQ(ValueEntrySeedText(-10.0, threshold), "-10.0") << locale;
     EXPECT_EQ(ValueEntrySeedText(-3.46, threshold), "-3.5") << locale;
     EXPECT_EQ(ValueEntrySeedText(80.0, release), "80") << locale;
   }
-  std::setlocale(LC_NUMERIC, previous.c_str());
 }
 } // namespace

@@ -2,11 +2,11 @@
 // for every one of the 28 parameters.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <string>
 
 #include "HostedPlugin.h"
+#include "tests/ScopedNumericLocale.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -116,11 +116,10 @@ TEST_F(ParameterText, TypedTextsGiveWhatTheUserMeant)
 
 TEST_F(ParameterText, TypedTextsIgnoreAFrenchLocale)
 {
-  const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-  if (!std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+  ScopedNumericLocale french(kFrenchLocale);
+  if (!french.Active())
     GTEST_SKIP() << "fr_FR.UTF-8 is not installed (setup.sh generates it)";
-  CheckTable("fr_FR.UTF-8");
-  std::setlocale(LC_NUMERIC, previous.c_str());
+  CheckTable(kFrenchLocale);
 }
 
 TEST_F(ParameterText, NothingAndOverlongTextsAreRefused)
