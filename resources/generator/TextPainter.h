@@ -59,7 +59,8 @@ public:
   double CapHeight(const TextStyle& style) const;
   double Ascent(const TextStyle& style) const;
 
-  /// Draws one line with its baseline at y; x is the left edge, the centre or the right edge.
+  /// Draws one line with its baseline at y (rounded to a whole pixel); x is the left edge, the
+  /// centre or the right edge, kept fractional so that glyphs sit where the shaping puts them.
   void Draw(cairo_t* cr, std::string_view text, const TextStyle& style, double x, double baseline,
             EAlign align = EAlign::kLeft) const;
 
