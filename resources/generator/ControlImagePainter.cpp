@@ -82,14 +82,14 @@ void PaintDeltaSwitch(const PaintContext& ctx, bool on, bool muted)
   else
     PaintLamp(ctx.cr, body.l + 16, body.MidY(), 3.5, lit, kTeal);
 
-  const TextStyle word{EWeight::kSemiBold, 10.5, lit ? kTeal : kGreyBlue, 1.6};
+  const TextStyle word{EWeight::kSemiBold, 10.5, lit ? kTeal : kGreyBlue, 1.2};
   const double w = text.Width(texts::kDeltaWord.In(ctx.french), word);
-  text.Label(ctx.cr, texts::kDeltaWord.In(ctx.french), word, {body.l + 28, body.t, body.l + 28 + w, body.b},
+  text.Label(ctx.cr, texts::kDeltaWord.In(ctx.french), word, {body.l + 27, body.t, body.l + 27 + w, body.b},
              EAlign::kLeft);
   const Phrase& note = muted ? texts::kDeltaMuted : on ? texts::kDeltaOn : texts::kDeltaOff;
-  const TextStyle small{EWeight::kSemiBold, 7.5, muted ? kGreyBlueDim : lit ? kOffWhite : kGreyBlueDim, 0.7};
-  VLine(ctx.cr, std::round(body.l + 36 + w) + 0.5, body.t + 10, body.b - 10, kSlate);
-  text.Label(ctx.cr, note.In(ctx.french), small, {body.l + 44 + w, body.t, body.r - 8, body.b}, EAlign::kLeft);
+  const TextStyle small{EWeight::kSemiBold, 10.0, lit ? kOffWhite : kGreyBlueDim, 0.2};
+  VLine(ctx.cr, std::round(body.l + 33 + w) + 0.5, body.t + 10, body.b - 10, kSlate);
+  text.Label(ctx.cr, note.In(ctx.french), small, {body.l + 39 + w, body.t, body.r - 5, body.b}, EAlign::kLeft);
 }
 
 void PaintDeltaProStatus(const PaintContext& ctx)
@@ -97,9 +97,9 @@ void PaintDeltaProStatus(const PaintContext& ctx)
   const Box pill{1, 2, ctx.width - 1.0, ctx.height - 2.0};
   FillRoundRect(ctx.cr, pill, pill.H() * 0.5, kTeal.WithAlpha(36));
   StrokeRoundRect(ctx.cr, pill, pill.H() * 0.5, kTeal.WithAlpha(190));
-  FillCircle(ctx.cr, pill.l + 12, pill.MidY(), 3, kTeal);
-  ctx.Text().Label(ctx.cr, texts::kDeltaStatus.In(ctx.french), TextStyle{EWeight::kSemiBold, 8.0, kTeal, 0.5},
-                   {pill.l + 19, pill.t, pill.r - 6, pill.b});
+  FillCircle(ctx.cr, pill.l + 10, pill.MidY(), 3, kTeal);
+  ctx.Text().Label(ctx.cr, texts::kDeltaStatus.In(ctx.french), TextStyle{EWeight::kSemiBold, 10.0, kTeal, 0.2},
+                   {pill.l + 16, pill.t, pill.r - 5, pill.b});
 }
 
 void PaintViewModeSwitch(const PaintContext& ctx, bool eduSelected)
@@ -122,9 +122,9 @@ void PaintSourceButton(const PaintContext& ctx)
   const Box body{0.5, 0.5, ctx.width - 0.5, ctx.height - 0.5};
   FillRoundRect(ctx.cr, body, 4, Rgba{26, 34, 44});
   StrokeRoundRect(ctx.cr, body, 4, kSlate);
-  ctx.Text().Label(ctx.cr, "SOURCE", TextStyle{EWeight::kSemiBold, 7.5, kGreyBlue, 0.8},
-                   {body.l + 4, body.t, body.r - 12, body.b});
-  Chevron(ctx.cr, body.r - 8, body.MidY() + 0.5, 2.5, 0, kGreyBlue, 1.2);
+  ctx.Text().Label(ctx.cr, "SOURCE", TextStyle{EWeight::kSemiBold, 10.0, kGreyBlue, 0.3},
+                   {body.l + 3.5, body.t, body.r - 10.5, body.b});
+  Chevron(ctx.cr, body.r - 6.5, body.MidY() + 0.5, 2.5, 0, kGreyBlue, 1.2);
 }
 
 namespace {
@@ -134,9 +134,9 @@ void PaintSmallSwitch(const PaintContext& ctx, const char* word, bool on, const 
   const Box body{0.5, 0.5, ctx.width - 0.5, ctx.height - 0.5};
   FillRoundRect(ctx.cr, body, 4, on ? Rgba{accent.r / 6 + 20, accent.g / 6 + 26, accent.b / 6 + 34} : Rgba{22, 29, 38});
   StrokeRoundRect(ctx.cr, body, 4, on ? accent.WithAlpha(200) : kSlate);
-  PaintLamp(ctx.cr, body.l + 8, body.MidY(), 2.4, on, accent);
-  ctx.Text().Label(ctx.cr, word, TextStyle{EWeight::kSemiBold, 7.5, on ? accent : kGreyBlue, 0.9},
-                   {body.l + 13, body.t, body.r - 3, body.b});
+  PaintLamp(ctx.cr, body.l + 7.5, body.MidY(), 2.4, on, accent);
+  ctx.Text().Label(ctx.cr, word, TextStyle{EWeight::kSemiBold, 10.0, on ? accent : kGreyBlue, 0.3},
+                   {body.l + 12, body.t, body.r - 2, body.b});
 }
 
 } // namespace
@@ -173,14 +173,14 @@ void PaintGrAlertBadge(const PaintContext& ctx)
 {
   // The badge's fill and frame are drawn live; the image carries the mark and the words.
   PaintWarningMark(ctx.cr, 12, ctx.height * 0.5);
-  ctx.Text().Label(ctx.cr, "GR > 6 dB", TextStyle{EWeight::kSemiBold, 9.0, kGold, 0.5},
-                   {20, 0, ctx.width - 6.0, double(ctx.height)});
+  ctx.Text().Label(ctx.cr, "GR > 6 dB", TextStyle{EWeight::kSemiBold, 10.0, kGold, 0.3},
+                   {20, 0, ctx.width - 4.0, double(ctx.height)});
 }
 
 void PaintReleaseAlertBadge(const PaintContext& ctx)
 {
   PaintWarningMark(ctx.cr, 10, ctx.height * 0.5);
-  ctx.Text().Label(ctx.cr, texts::kReleaseAlert.In(ctx.french), TextStyle{EWeight::kSemiBold, 8.5, kGold, 0.5},
+  ctx.Text().Label(ctx.cr, texts::kReleaseAlert.In(ctx.french), TextStyle{EWeight::kSemiBold, 10.0, kGold, 0.3},
                    {17, 0, ctx.width - 2.0, double(ctx.height)});
 }
 
@@ -205,7 +205,7 @@ void PaintSidechainStatus(const PaintContext& ctx, ESidechainStatus status)
   else
     PaintLamp(ctx.cr, 12, pill.MidY(), 3, true, status == ESidechainStatus::kActive ? green : kRed);
   const Rgba colour = status == ESidechainStatus::kActive ? kOffWhite : kGreyBlue;
-  ctx.Text().Label(ctx.cr, words.In(ctx.french), TextStyle{EWeight::kSemiBold, 8.5, colour, 0.9},
+  ctx.Text().Label(ctx.cr, words.In(ctx.french), TextStyle{EWeight::kSemiBold, 10.0, colour, 0.6},
                    {22, 0, ctx.width - 6.0, double(ctx.height)}, EAlign::kLeft);
 }
 

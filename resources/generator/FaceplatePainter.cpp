@@ -90,7 +90,7 @@ ViewGeometry MakeGeometry(bool edu)
   else
   {
     g.titleArea = {24, 25, 322, 63};
-    g.sizeLabel = {557, 25, 592, 63};
+    g.sizeLabel = {556, 25, 592, 63};
     g.transferPanel = {12, 88, 552, 586};
     g.grPanel = {560, 88, 616, 606};
     g.grReadout = ReadoutBox(GetGrMeterReadoutAnchor(edu), 21, 4, 20);
@@ -179,7 +179,7 @@ void PaintHeader(const PaintContext& ctx, const ViewGeometry& g)
   {
     // Narrow header: the tagline goes under the name.
     text.Label(cr, texts::kProduct.In(ctx.french), title, {g.titleArea.l + 18, 27, g.titleArea.r, 47}, EAlign::kLeft);
-    text.Label(cr, texts::kProductTagline.In(ctx.french), type::kTinyCaps, {g.titleArea.l + 18, 49, g.titleArea.r, 61},
+    text.Label(cr, texts::kProductTagline.In(ctx.french), type::kSmallCaps, {g.titleArea.l + 18, 49, g.titleArea.r, 61},
                EAlign::kLeft);
   }
 
@@ -192,7 +192,8 @@ void PaintHeader(const PaintContext& ctx, const ViewGeometry& g)
 
   // Size menu box: the percentage is drawn live in the middle.
   PaintInset(cr, g.sizeBox, 8);
-  const TextStyle sizeLabel = ctx.french || g.width < 1000 ? type::kTinyCaps : type::kSmallCaps;
+  // One style in both views and languages; TAILLE needs the tighter spacing in the compact box.
+  const TextStyle sizeLabel{EWeight::kSemiBold, kMinTextSize, kGreyBlue, 0.5};
   text.Label(cr, texts::kSize.In(ctx.french), sizeLabel, g.sizeLabel, EAlign::kLeft);
   Chevron(cr, g.sizeBox.r - 12, g.sizeBox.MidY(), 3.5, 0, kGreyBlue, 1.4);
 }
@@ -265,15 +266,15 @@ void PaintHistoryPanel(const PaintContext& ctx)
       cairo_stroke(cr);
     }
     const char* word = item.label->In(ctx.french);
-    const double w = text.Width(word, type::kTinyCaps);
-    text.Label(cr, word, type::kTinyCaps, {x + 20, y - 6, x + 20 + w, y + 6}, EAlign::kLeft);
+    const double w = text.Width(word, type::kSmallCaps);
+    text.Label(cr, word, type::kSmallCaps, {x + 20, y - 6, x + 20 + w, y + 6}, EAlign::kLeft);
     x += 20 + w + 22;
   }
   if (x > readoutLabel.l)
     text.Fail("the history legend runs into the peak read-out");
 
   PaintInset(cr, readout, 6);
-  text.Label(cr, texts::kPeakGr.In(ctx.french), type::kTinyCaps, readoutLabel, EAlign::kRight);
+  text.Label(cr, texts::kPeakGr.In(ctx.french), type::kSmallCaps, readoutLabel, EAlign::kRight);
 }
 
 void PaintGrMeter(const PaintContext& ctx, const ViewGeometry& g)
@@ -335,7 +336,7 @@ void PaintTransferPanel(const PaintContext& ctx, const ViewGeometry& g, bool wid
   StrokeRoundRect(cr, halves[selected].Inset(2.5), 4, Rgba{245, 166, 35, 150});
   const char* words[2] = {"30 dB", "60 dB"};
   for (int i = 0; i < 2; ++i)
-    text.Label(cr, words[i], TextStyle{EWeight::kSemiBold, 9.5, i == selected ? kGold : kGreyBlueDim, 0.3},
+    text.Label(cr, words[i], TextStyle{EWeight::kSemiBold, 10.0, i == selected ? kGold : kGreyBlueDim, 0.2},
                halves[i]);
 
   const Box& p = g.transferPlot;
@@ -369,7 +370,7 @@ void PaintLevelMeters(const PaintContext& ctx, const ViewGeometry& g)
   {
     const LayoutPoint zone = g.gainZones[pair];
     const double zx = zone.x;
-    text.Label(cr, names[pair]->In(ctx.french), type::kTinyCaps, {zx - 30, 96, zx + 30, 112});
+    text.Label(cr, names[pair]->In(ctx.french), type::kSmallCaps, {zx - 30, 96, zx + 30, 112});
     // Seat of the small gain dial drawn live there.
     FillCircle(cr, zx, zone.y, 10.5, kWell);
     StrokeCircle(cr, zx, zone.y, 10.5, kSlateSoft, 1);
@@ -380,8 +381,8 @@ void PaintLevelMeters(const PaintContext& ctx, const ViewGeometry& g)
     const Box well{x0 - 1, g.levelTop0Db - 3, x1 + 18, bottom + 3};
     FillRoundRect(cr, well, 3, Rgba{8, 11, 15});
     StrokeRoundRect(cr, well, 3, kSlateSoft);
-    text.Label(cr, "L", type::kTinyCaps, {x0 + 2, bottom + 8, x0 + 15, bottom + 20});
-    text.Label(cr, "R", type::kTinyCaps, {x1 + 2, bottom + 8, x1 + 15, bottom + 20});
+    text.Label(cr, "L", type::kSmallCaps, {x0 + 2, bottom + 8, x0 + 15, bottom + 20});
+    text.Label(cr, "R", type::kSmallCaps, {x1 + 2, bottom + 8, x1 + 15, bottom + 20});
   }
 
   // dBFS scale between the pairs: marks every 6 dB, numbers every 12 dB.
@@ -447,7 +448,7 @@ void PaintKnobRow(const PaintContext& ctx, const ViewGeometry& g, const Faceplat
     const char* label = labels.slots[slot].In(ctx.french);
     const double labelX = GetColumnCentreX(slot, edu);
     if (wideRow)
-      text.Label(cr, label, type::kTinyCaps, {readout.l, knob.t + 1, readout.r, readout.t - 1});
+      text.Label(cr, label, type::kSmallCaps, {readout.l, knob.t + 1, readout.r, readout.t - 1});
     else
     {
       const double baseline = knob.t - 14;
@@ -462,10 +463,10 @@ void PaintKnobRow(const PaintContext& ctx, const ViewGeometry& g, const Faceplat
   const Box& k = g.kneeBox;
   PaintInset(cr, k, 4);
   VLine(cr, std::round(k.MidX()) + 0.5, k.t + 4, k.b - 4, kSlateSoft);
-  const TextStyle half{EWeight::kSemiBold, 8.0, kGreyBlue, 0.5};
+  const TextStyle half{EWeight::kMedium, 10.0, kGreyBlue, 0.0};
   text.Label(cr, texts::kKneeHard.In(ctx.french), half, {k.l + 1, k.t, k.MidX() - 1, k.b});
   text.Label(cr, texts::kKneeSoft.In(ctx.french), half, {k.MidX() + 1, k.t, k.r - 1, k.b});
-  text.Label(cr, texts::kKnee.In(ctx.french), type::kTinyCaps, {k.l - 6, k.t - 16, k.r + 6, k.t - 3});
+  text.Label(cr, texts::kKnee.In(ctx.french), type::kSmallCaps, {k.l - 6, k.t - 16, k.r + 6, k.t - 3});
 }
 
 void PaintCharacter(const PaintContext& ctx, const ViewGeometry& g, const FaceplateSpec& spec)
@@ -524,7 +525,7 @@ void PaintFooter(const PaintContext& ctx, const ViewGeometry& g, bool edu)
     const Box zone = ToBox(kAdviceClickRect);
     PaintPanel(cr, {zone.l - 5, zone.t - 5, zone.r + 1, zone.b + 5}, 9);
     const Box underline = ToBox(kDetailUnderline);
-    text.Label(cr, texts::kLearn.In(ctx.french), TextStyle{EWeight::kSemiBold, 9.0, kGreyBlue, 1.0},
+    text.Label(cr, texts::kLearn.In(ctx.french), TextStyle{EWeight::kSemiBold, 10.0, kGreyBlue, 0.8},
                {underline.l, underline.t - 20, underline.r, underline.t - 4});
     // Brand.
     PaintBrandMark(cr, g.brand.l + 16, g.brand.MidY(), 9);
@@ -582,17 +583,17 @@ void PaintExpertPanel(const PaintContext& ctx, bool eduView)
 
   // Detector source: a two-segment switch whose outline is drawn live.
   const Box source = row(0);
-  text.Label(cr, texts::kDetectorSource.In(ctx.french), type::kTinyCaps, {source.l, 104, source.r, 120},
+  text.Label(cr, texts::kDetectorSource.In(ctx.french), type::kSmallCaps, {source.l, 104, source.r, 120},
              EAlign::kLeft);
   FillRoundRect(cr, source, 6, kWell);
-  const TextStyle segment{EWeight::kSemiBold, 9.5, kGreyBlue, 0.8};
+  const TextStyle segment{EWeight::kSemiBold, 10.0, kGreyBlue, 0.6};
   text.Label(cr, texts::kInternal.In(ctx.french), segment, {source.l + 4, source.t, source.MidX() - 4, source.b});
   text.Label(cr, texts::kExternal.In(ctx.french), segment, {source.MidX() + 4, source.t, source.r - 4, source.b});
   VLine(cr, std::round(source.MidX()) + 0.5, source.t + 8, source.b - 8, kSlateSoft);
 
   // Listen row: outline and lamp (18 px inside the right edge) are live.
   const Box listen = row(1);
-  text.Label(cr, texts::kMonitor.In(ctx.french), type::kTinyCaps, {listen.l, 214, listen.r, 230}, EAlign::kLeft);
+  text.Label(cr, texts::kMonitor.In(ctx.french), type::kSmallCaps, {listen.l, 214, listen.r, 230}, EAlign::kLeft);
   FillRoundRect(cr, listen, 5, kWell);
   text.Label(cr, texts::kListen.In(ctx.french), segment, {listen.l + 12, listen.t, listen.r - 28, listen.b},
              EAlign::kLeft);
@@ -600,7 +601,7 @@ void PaintExpertPanel(const PaintContext& ctx, bool eduView)
                  {listen.l, 292, listen.r, 372}, 14.5);
 
   const Box hpf = row(2);
-  text.Label(cr, texts::kDetectorFilter.In(ctx.french), type::kTinyCaps, {hpf.l, 375, hpf.r, 391}, EAlign::kLeft);
+  text.Label(cr, texts::kDetectorFilter.In(ctx.french), type::kSmallCaps, {hpf.l, 375, hpf.r, 391}, EAlign::kLeft);
   FillRoundRect(cr, hpf, 5, kWell);
   text.Label(cr, texts::kHighPass.In(ctx.french), segment, {hpf.l + 12, hpf.t, hpf.r - 28, hpf.b}, EAlign::kLeft);
 

@@ -32,7 +32,8 @@ inline constexpr Rgba kWell{9, 13, 18};
 inline constexpr Rgba kSlate{53, 64, 76};
 inline constexpr Rgba kSlateSoft{38, 47, 57};
 inline constexpr Rgba kGreyBlue{153, 169, 181};
-inline constexpr Rgba kGreyBlueDim{104, 118, 130};
+// The dimmer grey of secondary small text, still 4.5:1 against every surface it sits on.
+inline constexpr Rgba kGreyBlueDim{128, 143, 155};
 inline constexpr Rgba kOffWhite{239, 245, 249};
 inline constexpr Rgba kGold{245, 166, 35};
 inline constexpr Rgba kAttackBlue{113, 156, 255};

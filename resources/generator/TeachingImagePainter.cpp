@@ -12,7 +12,7 @@ namespace {
 
 using namespace palette;
 
-constexpr TextStyle kPillText{EWeight::kSemiBold, 9.0, kGold, 1.2};
+constexpr TextStyle kPillText{EWeight::kSemiBold, 10.0, kGold, 1.0};
 
 /// A gold label in a thin pill, left-aligned at x and centred on cy; returns its right edge.
 double PaintLabelPill(const PaintContext& ctx, const char* label, double x, double cy)
@@ -70,7 +70,7 @@ void PaintDetailPage(const PaintContext& ctx, const texts::DetailText& page)
 {
   const auto& text = ctx.Text();
   const double m = 22;
-  const double right = PaintLabelPill(ctx, Title(page.label.In(ctx.french), texts::kDetailLearn.In(ctx.french)).c_str(),
+  const double right = PaintLabelPill(ctx, Title(page.label.In(ctx.french), texts::kLearn.In(ctx.french)).c_str(),
                                       m - 4, 20);
   (void)right;
   text.Label(ctx.cr, page.subject.In(ctx.french), TextStyle{EWeight::kSemiBold, 13.5, kOffWhite, 0},
@@ -84,7 +84,7 @@ void PaintCharacterCard(const PaintContext& ctx, const texts::CharacterText& car
 {
   const auto& text = ctx.Text();
   const double m = 22;
-  PaintLabelPill(ctx, Title(card.name.In(ctx.french), texts::kDetailLearn.In(ctx.french)).c_str(), m - 4, 20);
+  PaintLabelPill(ctx, Title(card.name.In(ctx.french), texts::kLearn.In(ctx.french)).c_str(), m - 4, 20);
   const TextStyle name{EWeight::kBold, 15, kGold, 1.5};
   const double nameWidth = text.Width(card.name.In(ctx.french), name);
   text.Label(ctx.cr, card.name.In(ctx.french), name, {m, 33, m + nameWidth, 53}, EAlign::kLeft);
@@ -126,7 +126,7 @@ void PaintGrInfoCard(const PaintContext& ctx)
 {
   PaintCardFrame(ctx, 8);
   const auto& text = ctx.Text();
-  text.Label(ctx.cr, texts::kGrInfoTitle.In(ctx.french), TextStyle{EWeight::kSemiBold, 9.5, kRed, 1.3},
+  text.Label(ctx.cr, texts::kGrInfoTitle.In(ctx.french), TextStyle{EWeight::kSemiBold, 10.0, kRed, 1.2},
              {16, 10, ctx.width - 16.0, 26}, EAlign::kLeft);
   text.Paragraph(ctx.cr, texts::kGrInfoBody.In(ctx.french), TextStyle{EWeight::kRegular, 12.0, kOffWhite, 0},
                  {16, 34, ctx.width - 16.0, ctx.height - 8.0}, 16.0);
@@ -151,7 +151,7 @@ void PaintAboutPanel(const PaintContext& ctx)
 
   // Language: the menu opens over this box.
   const Box lang = ToBox(kAboutLanguageRect);
-  text.Label(cr, texts::kAboutLanguage.In(ctx.french), type::kTinyCaps, {lang.l + 4, lang.t + 4, lang.r, lang.t + 20},
+  text.Label(cr, texts::kAboutLanguage.In(ctx.french), type::kSmallCaps, {lang.l + 4, lang.t + 4, lang.r, lang.t + 20},
              EAlign::kLeft);
   const Box box{lang.l + 2, lang.t + 26, lang.r - 2, lang.b - 6};
   PaintInset(cr, box, 7);
@@ -174,7 +174,7 @@ void PaintAboutPanel(const PaintContext& ctx)
   {
     FillRoundRect(cr, link.area, 8, Rgba{26, 34, 44});
     StrokeRoundRect(cr, link.area, 8, kSlate);
-    text.Label(cr, link.title->In(ctx.french), TextStyle{EWeight::kSemiBold, 9.5, kGold, 1.0},
+    text.Label(cr, link.title->In(ctx.french), TextStyle{EWeight::kSemiBold, 10.0, kGold, 0.6},
                {link.area.l + 14, link.area.t + 8, link.area.r - 24, link.area.MidY()}, EAlign::kLeft);
     text.Label(cr, link.note->In(ctx.french), TextStyle{EWeight::kRegular, 11, kGreyBlue, 0},
                {link.area.l + 14, link.area.MidY(), link.area.r - 24, link.area.b - 6}, EAlign::kLeft);

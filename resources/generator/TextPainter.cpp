@@ -200,6 +200,12 @@ double TextPainter::Ascent(const TextStyle& style) const
 void TextPainter::Draw(cairo_t* cr, std::string_view text, const TextStyle& style, double x,
                        double baseline, EAlign align) const
 {
+  if (style.size < kMinTextSize)
+    Fail(Quoted(text) + " is drawn at " + std::to_string(style.size) + " px, under the " +
+         std::to_string(kMinTextSize) + " px minimum");
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '-' && std::isdigit(static_cast<unsigned char>(text[i + 1])))
+      Fail(Quoted(text) + " uses a hyphen as a minus sign; the artwork's minus is U+2212");
   std::vector<ShapedGlyph> shaped;
   const double width = Shape(text, style, &shaped);
   if (align == EAlign::kCentre)

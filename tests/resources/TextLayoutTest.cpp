@@ -129,3 +129,34 @@ TEST_F(TextLayout, GlyphsKeepFractionalPositionsAndSitOnWholePixelBaselines)
   };
   EXPECT_EQ(render(40.3), render(40.0));
 }
+
+TEST_F(TextLayout, RefusesTextUnderTheMinimumSizeAndAHyphenUsedAsAMinus)
+{
+  struct Case
+  {
+    const char* text;
+    double size;
+    bool draws;
+  };
+  const Case cases[] = {
+    {"HARD", kMinTextSize, true},
+    {"HARD", kMinTextSize - 0.5, false},
+    {"\xE2\x88\x92" "12 dB", kMinTextSize, true}, // U+2212, the artwork's minus
+    {"-12 dB", kMinTextSize, false},
+    {"Seuil de -30 dB", kMinTextSize, false},
+    {"programme-dependent, feed-forward", kMinTextSize, true},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    const TextStyle style{EWeight::kSemiBold, c.size, palette::kGreyBlue, 0.0};
+    if (c.draws)
+    {
+      EXPECT_NO_THROW(Painter().Label(mCr, c.text, style, {0, 0, 300, 40}));
+    }
+    else
+    {
+      EXPECT_THROW(Painter().Label(mCr, c.text, style, {0, 0, 300, 40}), ArtworkError);
+    }
+  }
+}
