@@ -11,31 +11,6 @@ namespace {
 
 using namespace palette;
 
-/// A raised button body; the bottom three pixels hold its shadow, as the live hover frame expects.
-void PaintButtonBody(cairo_t* cr, const Box& body, double radius, bool lit, const Rgba& accent)
-{
-  FillRoundRect(cr, body.Offset(0, 2), radius, Rgba{0, 0, 0, 70});
-  cairo_pattern_t* grad = cairo_pattern_create_linear(0, body.t, 0, body.b);
-  if (lit)
-  {
-    cairo_pattern_add_color_stop_rgb(grad, 0, (30 + accent.r * 0.16) / 255, (38 + accent.g * 0.16) / 255,
-                                     (48 + accent.b * 0.16) / 255);
-    cairo_pattern_add_color_stop_rgb(grad, 1, (20 + accent.r * 0.10) / 255, (27 + accent.g * 0.10) / 255,
-                                     (35 + accent.b * 0.10) / 255);
-  }
-  else
-  {
-    cairo_pattern_add_color_stop_rgb(grad, 0, 30 / 255.0, 39 / 255.0, 50 / 255.0);
-    cairo_pattern_add_color_stop_rgb(grad, 1, 20 / 255.0, 27 / 255.0, 35 / 255.0);
-  }
-  PathRoundRect(cr, body, radius);
-  cairo_set_source(cr, grad);
-  cairo_fill(cr);
-  cairo_pattern_destroy(grad);
-  StrokeRoundRect(cr, body, radius, lit ? accent.WithAlpha(200) : kSlate);
-  HLine(cr, body.l + radius, body.r - radius, body.t + 1.5, Rgba{255, 255, 255, lit ? 22 : 14});
-}
-
 void PaintLamp(cairo_t* cr, double cx, double cy, double r, bool lit, const Rgba& accent)
 {
   if (lit)
@@ -61,7 +36,7 @@ Box Body(const PaintContext& ctx)
 void PaintBypassSwitch(const PaintContext& ctx, bool on)
 {
   const Box body = Body(ctx);
-  PaintButtonBody(ctx.cr, body, 8, on, kGold);
+  PaintRaisedBody(ctx.cr, body, 8, on, kGold);
   PaintLamp(ctx.cr, body.l + 16, body.MidY(), 3.5, on, kGold);
   ctx.Text().Label(ctx.cr, texts::kBypassWord.In(ctx.french),
                    TextStyle{EWeight::kSemiBold, 10.5, on ? kGold : kGreyBlue, 1.6},
@@ -73,7 +48,7 @@ void PaintDeltaSwitch(const PaintContext& ctx, bool on, bool muted)
   const Box body = Body(ctx);
   const auto& text = ctx.Text();
   const bool lit = on && !muted;
-  PaintButtonBody(ctx.cr, body, 8, lit, kTeal);
+  PaintRaisedBody(ctx.cr, body, 8, lit, kTeal);
   if (muted)
   {
     FillCircle(ctx.cr, body.l + 16, body.MidY(), 3.5, Rgba{10, 14, 19});
@@ -106,7 +81,7 @@ void PaintViewModeSwitch(const PaintContext& ctx, bool eduSelected)
 {
   cairo_t* cr = ctx.cr;
   const Box body = Body(ctx);
-  PaintButtonBody(cr, body, 8, false, kGold);
+  PaintRaisedBody(cr, body, 8, false, kGold);
   const Box halves[2] = {{body.l, body.t, body.MidX(), body.b}, {body.MidX(), body.t, body.r, body.b}};
   const int selected = eduSelected ? 1 : 0;
   FillRoundRect(cr, halves[selected].Inset(3), 6, Rgba{245, 166, 35, 34});
@@ -221,8 +196,8 @@ void PaintExpertTab(const PaintContext& ctx, bool open, bool active)
   cairo_arc(cr, r + 0.5, h - r - 0.5, r, 0.5 * std::numbers::pi, std::numbers::pi);
   cairo_close_path(cr);
   cairo_pattern_t* grad = cairo_pattern_create_linear(0, 0, w, 0);
-  cairo_pattern_add_color_stop_rgb(grad, 0, 30 / 255.0, 39 / 255.0, 50 / 255.0);
-  cairo_pattern_add_color_stop_rgb(grad, 1, 20 / 255.0, 27 / 255.0, 35 / 255.0);
+  cairo_pattern_add_color_stop_rgb(grad, 0, kButtonTop.r / 255.0, kButtonTop.g / 255.0, kButtonTop.b / 255.0);
+  cairo_pattern_add_color_stop_rgb(grad, 1, kButtonBottom.r / 255.0, kButtonBottom.g / 255.0, kButtonBottom.b / 255.0);
   cairo_set_source(cr, grad);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(grad);
