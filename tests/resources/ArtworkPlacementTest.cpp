@@ -127,6 +127,8 @@ TEST(ArtworkPlacement, LiveDisplaysAndReadoutsSitOnPlainAreasOfEveryFaceplate)
   }
 }
 
+namespace {
+
 // Runs of equal pixels along a row from l to r (exclusive).
 int CountRuns(const DecodedPng& png, int y, int l, int r)
 {
@@ -135,6 +137,8 @@ int CountRuns(const DecodedPng& png, int y, int l, int r)
     runs += std::memcmp(png.Pixel(x, y), png.Pixel(x - 1, y), 4) != 0 ? 1 : 0;
   return runs;
 }
+
+} // namespace
 
 TEST(ArtworkPlacement, TheClosedExpertTabCoversNothingButAPanelEdge)
 {
@@ -154,6 +158,23 @@ TEST(ArtworkPlacement, TheClosedExpertTabCoversNothingButAPanelEdge)
   }
 }
 
+namespace {
+
+// Every faceplate of the view holds only a panel's vertical shading in the rectangle.
+void ExpectPlainAcrossEveryFaceplate(bool edu, const Rect& r, const char* where)
+{
+  for (const auto& name : FaceplateNames(edu))
+  {
+    SCOPED_TRACE(name);
+    const DecodedPng png = DecodeEmbedded(name);
+    ASSERT_TRUE(png.ok) << png.error;
+    std::string at;
+    EXPECT_TRUE(IsPlainAcross(png, r, &at)) << "detail at " << at << " " << where;
+  }
+}
+
+} // namespace
+
 TEST(ArtworkPlacement, KnobRowSwitchesOwnAPlainBandOverTheWells)
 {
   // Under the attack source (or FET slow) button and the two AUTO switches, and two pixels
@@ -169,17 +190,7 @@ TEST(ArtworkPlacement, KnobRowSwitchesOwnAPlainBandOverTheWells)
     {true, GetAssistToggleRect(4, true)},              {false, GetAssistToggleRect(4, false)},
   };
   for (const auto& c : cases)
-  {
-    const Rect band = ToRect(c.place.GetPadded(2.f));
-    for (const auto& name : FaceplateNames(c.edu))
-    {
-      SCOPED_TRACE(name);
-      const DecodedPng png = DecodeEmbedded(name);
-      ASSERT_TRUE(png.ok) << png.error;
-      std::string where;
-      EXPECT_TRUE(IsPlainAcross(png, band, &where)) << "detail at " << where << " under a switch";
-    }
-  }
+    ExpectPlainAcrossEveryFaceplate(c.edu, ToRect(c.place.GetPadded(2.f)), "under a switch");
 }
 
 TEST(ArtworkPlacement, CompactMakeupAndMixWellsKeepAPlainGapBetweenThem)
@@ -189,14 +200,7 @@ TEST(ArtworkPlacement, CompactMakeupAndMixWellsKeepAPlainGapBetweenThem)
   const LayoutPoint makeup = GetKnobCentre(4, false), mix = GetKnobCentre(5, false);
   ASSERT_EQ(mix.y - makeup.y, 60.f);
   const Rect gap{int(makeup.x) - 27, int(makeup.y) + 27, int(makeup.x) + 28, int(makeup.y) + 30};
-  for (const auto& name : FaceplateNames(false))
-  {
-    SCOPED_TRACE(name);
-    const DecodedPng png = DecodeEmbedded(name);
-    ASSERT_TRUE(png.ok) << png.error;
-    std::string where;
-    EXPECT_TRUE(IsPlainAcross(png, gap, &where)) << "detail at " << where << " between the wells";
-  }
+  ExpectPlainAcrossEveryFaceplate(false, gap, "between the wells");
 }
 
 TEST(ArtworkPlacement, GlyphCellsHoldTheirInkInsideTheirEdges)
