@@ -61,15 +61,6 @@ Box ReadoutBox(const LayoutPoint& anchor, double halfWidth, double above, double
   return {anchor.x - halfWidth, anchor.y - above, anchor.x + halfWidth, anchor.y + below};
 }
 
-// Where the attack source button sits (the FET slow switch shares the place): in the attack
-// column, 66 lower in the compact view.
-Box AttackSourceBox(bool edu)
-{
-  const double x = GetColumnOffset(2, edu) + 370.0;
-  const double y = edu ? 545.0 : 611.0;
-  return {x, y, x + 62.0, y + 17.0};
-}
-
 ViewGeometry MakeGeometry(bool edu)
 {
   ViewGeometry g{};
@@ -92,7 +83,7 @@ ViewGeometry MakeGeometry(bool edu)
     g.levelReadouts[pair] = ReadoutBox(GetLevelReadoutAnchor(pair, edu), 25.5, 3, 21);
   }
   g.kneeBox = ToBox(GetSoftKneeToggleRect(edu));
-  g.rowSwitches[0] = AttackSourceBox(edu);
+  g.rowSwitches[0] = ToBox(GetAssistToggleRect(2, edu)); // the attack source button's place
   g.rowSwitches[1] = ToBox(GetAssistToggleRect(3, edu));
   g.rowSwitches[2] = ToBox(GetAssistToggleRect(4, edu));
   g.characterBox = ToBox(GetCharacterSelectorRect(edu));
