@@ -155,6 +155,25 @@ TEST_F(ZoneRing, AtOrBelowTheFloorOnlyTheBackgroundShows)
   EXPECT_TRUE(Near(At(DegreeOf(-12.0)), Rounded(ThresholdZoneColour(-12.f, 0.f)), 6));
 }
 
+TEST_F(ZoneRing, TheGradientFollowsTheThresholdThePlaceAndTheScale)
+{
+  // The gradient is kept between frames: a change of threshold, centre or scale must show.
+  ASSERT_TRUE(Draw(-17.f, -20.f));
+  EXPECT_TRUE(Near(At(DegreeOf(-40.0)), {119, 213, 125}, 6));
+  mCanvas.Clear();
+  ASSERT_TRUE(Draw(-17.f, -50.f));
+  EXPECT_TRUE(Near(At(DegreeOf(-40.0)), kRed, 6));
+
+  mCanvas.Clear();
+  ASSERT_TRUE(DrawThresholdZoneRing(mCanvas.Graphics(), 60.f, 100.f, kRadius, -17.f, -20.f));
+  const Rgba8 moved = mCanvas.Pixel(static_cast<int>((60.0 - kRadius - 0.8) * kScale), static_cast<int>(100 * kScale));
+  EXPECT_TRUE(Near(moved, Rounded(ThresholdZoneColour(-50.f, -20.f)), 6)); // knob degree -90: -50 dB
+
+  EditorTestCanvas small(200, 200, 2.f);
+  ASSERT_TRUE(DrawThresholdZoneRing(small.Graphics(), 100.f, 100.f, kRadius, -17.f, -20.f));
+  EXPECT_TRUE(Near(small.Pixel(static_cast<int>((100.0 - kRadius - 0.8) * 2), 200), Rounded(ThresholdZoneColour(-50.f, -20.f)), 8));
+}
+
 TEST_F(ZoneRing, WithoutAGradientTheFallbackPaintsGreenUpToTheThresholdAndRedAbove)
 {
   {
