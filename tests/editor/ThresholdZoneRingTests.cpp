@@ -3,38 +3,28 @@
 #include "editor/ThresholdZoneRing.h"
 
 #include "EditorTestCanvas.h"
+#include "PixelNear.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <numbers>
 
 namespace
 {
+using pixel_probe::Near;
+using pixel_probe::Rgb;
+
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-struct Rgb
-{
-  int r, g, b;
-};
 constexpr Rgb kBackground{47, 56, 64};
 constexpr Rgb kPaleGreen{172, 248, 159};
 constexpr Rgb kGreen{65, 177, 91};
 constexpr Rgb kYellow{242, 213, 82};
 constexpr Rgb kOrange{255, 154, 66};
 constexpr Rgb kRed{245, 64, 76};
-
-::testing::AssertionResult Near(const Rgba8& p, const Rgb& c, int tolerance)
-{
-  if (p.a > 250 && std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance
-      && std::abs(p.b - c.b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << p.r << ", " << p.g << ", " << p.b << ", alpha " << p.a
-                                       << ") is not near (" << c.r << ", " << c.g << ", " << c.b << ")";
-}
 
 Rgb Rounded(const ZoneColour& c)
 {
