@@ -14,6 +14,7 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace
@@ -25,6 +26,9 @@ constexpr float kFloorDb = -60.f;
 const iplug::IColor kBackgroundColour(255, 47, 56, 64);
 const iplug::IColor kCoreColour(65, 255, 255, 255);
 constexpr float kGlowOpacity = 145.f / 255.f;
+constexpr float kGlowWidth = 3.1f;
+constexpr float kGlowSigma = 1.25f;
+constexpr float kMainWidth = 2.45f;
 
 // The framework's sweep runs once around from its start, so the scale's 270 degrees take
 // offsets 0.75 of it. The sweep starts 30 degrees before the scale, splitting the gap below the
@@ -38,10 +42,6 @@ float FiniteOr(float v, float otherwise) { return std::isfinite(v) ? v : otherwi
 float UnitOrZero(float t) { return std::isfinite(t) ? std::clamp(t, 0.f, 1.f) : 0.f; }
 
 int RoundedChannel(float c) { return std::clamp(TruncateToInt(static_cast<double>(c) + 0.5), 0, 255); }
-
-constexpr float kGlowWidth = 3.1f;
-constexpr float kGlowSigma = 1.25f;
-constexpr float kMainWidth = 2.45f;
 
 double KnobToCairoRadians(float knobDeg) { return (static_cast<double>(knobDeg) - 90.0) * std::numbers::pi / 180.0; }
 
@@ -64,33 +64,38 @@ std::vector<iplug::SweepColorStop> ZoneStops(float thresholdDb, double opacity)
   return stops;
 }
 
-// The zone gradient of one ring as pixels (glow at its opacity, main stroke opaque) over the
-// device pixels that the whole ring's glow can reach. A sweep is computed pixel by pixel, far
-// dearer than the strokes over it, and it changes only with the threshold, the ring's place and
-// the transform, so it is kept from frame to frame while those stay.
-struct ZoneSweep
+// What the zone gradient of a ring depends on: threshold, centre, transform, and the device
+// pixels that the whole ring's glow can reach (cut to the clip), which it covers.
+struct ZoneSweepKey
 {
   float mThreshold = 0.f;
   float mCx = 0.f;
   float mCy = 0.f;
-  float mRadius = 0.f;
-  cairo_matrix_t mMatrix{};
-  std::array<int, 4> mExtents{}; // x0, y0, w, h
+  std::array<double, 6> mMatrix{}; // xx, yx, xy, yy, x0, y0
+  std::array<int, 4> mExtents{};   // x0, y0, w, h
+
+  bool operator==(const ZoneSweepKey&) const = default;
+};
+
+// The zone gradient of one ring as pixels, glow at its opacity and main stroke opaque. A sweep is
+// computed pixel by pixel, far dearer than the strokes over it, and it changes only with its key,
+// so it is kept from frame to frame while that stays.
+struct ZoneSweep
+{
+  ZoneSweepKey mKey;
   cairo_pattern_t* mGlow = nullptr;
   cairo_pattern_t* mMain = nullptr;
 
-  ZoneSweep() = default;
+  explicit ZoneSweep(const ZoneSweepKey& key) : mKey(key) {}
   ZoneSweep(const ZoneSweep&) = delete;
   ZoneSweep& operator=(const ZoneSweep&) = delete;
-  ZoneSweep(ZoneSweep&& other) noexcept { *this = std::move(other); }
+  ZoneSweep(ZoneSweep&& other) noexcept
+    : mKey(other.mKey), mGlow(std::exchange(other.mGlow, nullptr)), mMain(std::exchange(other.mMain, nullptr))
+  {
+  }
   ZoneSweep& operator=(ZoneSweep&& other) noexcept
   {
-    std::swap(mThreshold, other.mThreshold);
-    std::swap(mCx, other.mCx);
-    std::swap(mCy, other.mCy);
-    std::swap(mRadius, other.mRadius);
-    std::swap(mMatrix, other.mMatrix);
-    std::swap(mExtents, other.mExtents);
+    std::swap(mKey, other.mKey);
     std::swap(mGlow, other.mGlow);
     std::swap(mMain, other.mMain);
     return *this;
@@ -102,15 +107,6 @@ struct ZoneSweep
     if (mMain)
       cairo_pattern_destroy(mMain);
   }
-
-  bool Matches(const ZoneSweep& other) const
-  {
-    const cairo_matrix_t& a = mMatrix;
-    const cairo_matrix_t& b = other.mMatrix;
-    return mThreshold == other.mThreshold && mCx == other.mCx && mCy == other.mCy && mRadius == other.mRadius
-           && a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0
-           && mExtents == other.mExtents;
-  }
 };
 
 // A few rings are drawn at a time (one knob per open editor shows one).
@@ -121,13 +117,13 @@ constexpr size_t kKeptSweeps = 4;
 class ZoneSweepCache
 {
 public:
-  bool SetSource(cairo_t* cr, const ZoneSweep& wanted, bool glow)
+  bool SetSource(cairo_t* cr, const ZoneSweepKey& key, bool glow)
   {
     const std::lock_guard<std::mutex> lock(mMutex);
-    auto found = std::find_if(mSweeps.begin(), mSweeps.end(), [&](const ZoneSweep& z) { return z.Matches(wanted); });
+    auto found = std::find_if(mSweeps.begin(), mSweeps.end(), [&](const ZoneSweep& z) { return z.mKey == key; });
     if (found == mSweeps.end())
     {
-      ZoneSweep made = Make(cr, wanted);
+      ZoneSweep made = Make(cr, key);
       if (!made.mGlow || !made.mMain)
         return false;
       if (mSweeps.size() >= kKeptSweeps)
@@ -145,21 +141,15 @@ public:
   }
 
 private:
-  static ZoneSweep Make(cairo_t* cr, const ZoneSweep& wanted)
+  static ZoneSweep Make(cairo_t* cr, const ZoneSweepKey& key)
   {
-    ZoneSweep made;
-    made.mThreshold = wanted.mThreshold;
-    made.mCx = wanted.mCx;
-    made.mCy = wanted.mCy;
-    made.mRadius = wanted.mRadius;
-    made.mMatrix = wanted.mMatrix;
-    made.mExtents = wanted.mExtents;
-    const auto [x0, y0, w, h] = wanted.mExtents;
+    ZoneSweep made(key);
+    const auto [x0, y0, w, h] = key.mExtents;
     for (const bool glow : {true, false})
     {
-      const std::vector<iplug::SweepColorStop> stops = ZoneStops(wanted.mThreshold, glow ? kGlowOpacity : 1.0);
-      (glow ? made.mGlow : made.mMain) = iplug::CreateSweepPattern(
-        cr, wanted.mCx, wanted.mCy, kSweepStartDeg, stops.data(), static_cast<int>(stops.size()), x0, y0, w, h);
+      const std::vector<iplug::SweepColorStop> stops = ZoneStops(key.mThreshold, glow ? kGlowOpacity : 1.0);
+      (glow ? made.mGlow : made.mMain) = iplug::CreateSweepPattern(cr, key.mCx, key.mCy, kSweepStartDeg, stops.data(),
+                                                                   static_cast<int>(stops.size()), x0, y0, w, h);
     }
     return made;
   }
@@ -238,24 +228,25 @@ bool DrawThresholdZoneRing(iplug::IGraphics& g, float cx, float cy, float radius
   if (ForcedKnobRenderFailures().mZoneGradient)
     return false;
 
-  // Glow and main stroke take the cached gradient straight on the drawing context.
+  // Glow and main stroke take the kept gradient straight on the drawing context.
   cairo_t* cr = g.GetDrawContext();
-  ZoneSweep wanted;
-  wanted.mThreshold = FiniteOr(thresholdDb, 0.f);
-  wanted.mCx = cx;
-  wanted.mCy = cy;
-  wanted.mRadius = radius;
-  cairo_get_matrix(cr, &wanted.mMatrix);
+  ZoneSweepKey key;
+  key.mThreshold = FiniteOr(thresholdDb, 0.f);
+  key.mCx = cx;
+  key.mCy = cy;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  key.mMatrix = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
   cairo_save(cr);
   cairo_set_line_width(cr, kGlowWidth);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  bool drawn = FullRingExtents(cr, cx, cy, radius, wanted.mExtents);
+  bool drawn = FullRingExtents(cr, cx, cy, radius, key.mExtents);
   cairo_arc(cr, cx, cy, radius, KnobToCairoRadians(kScaleStartDeg), KnobToCairoRadians(kScaleStartDeg + sweepDeg));
-  drawn = drawn && Sweeps().SetSource(cr, wanted, true);
+  drawn = drawn && Sweeps().SetSource(cr, key, true);
   if (drawn)
   {
     iplug::PaintCurrentPathBlurred(cr, true, kGlowSigma, true);
-    Sweeps().SetSource(cr, wanted, false);
+    Sweeps().SetSource(cr, key, false);
     cairo_set_line_width(cr, kMainWidth);
     cairo_stroke_preserve(cr);
   }

@@ -45,6 +45,13 @@ constexpr int kMergeGap = 16;
 constexpr int kTile = 16;
 using Float4 = float __attribute__((vector_size(16)));
 
+bool EightZeroBytes(const unsigned char* p)
+{
+  uint64_t eight;
+  std::memcpy(&eight, p, sizeof eight);
+  return eight == 0;
+}
+
 // Appends the runs of non-zero bytes of row[0, w), runs closer than kMergeGap merged.
 void AppendInkRuns(const unsigned char* row, int w, std::vector<Run>& runs)
 {
@@ -52,8 +59,7 @@ void AppendInkRuns(const unsigned char* row, int w, std::vector<Run>& runs)
   int x = 0;
   while (x < w)
   {
-    uint64_t eight = 0;
-    while (x + 8 <= w && (std::memcpy(&eight, row + x, 8), eight == 0))
+    while (x + 8 <= w && EightZeroBytes(row + x))
       x += 8;
     while (x < w && row[x] == 0)
       ++x;
@@ -131,12 +137,12 @@ void BlurA8Surface(cairo_surface_t* mask, double sigmaPixels)
     // For each output pixel the runs come left to right and k rises within each: the plain order.
     for (const Run& run : ink)
     {
-      for (int k = -radius; k <= radius; ++k)
+      // Only the shifts that land the run inside the row.
+      for (int k = std::max(-radius, run.mBegin - w + 1); k <= std::min(radius, run.mEnd - 1); ++k)
       {
         const int x0 = std::max(0, run.mBegin - k);
         const int x1 = std::min(w, run.mEnd - k);
-        if (x1 > x0)
-          AddScaled(dst + x0, source.data() + x0 + k, kernel[static_cast<size_t>(k + radius)], x1 - x0);
+        AddScaled(dst + x0, source.data() + x0 + k, kernel[static_cast<size_t>(k + radius)], x1 - x0);
       }
       const Run tiles{std::max(0, run.mBegin - radius) / kTile, (std::min(w, run.mEnd + radius) + kTile - 1) / kTile};
       if (tileRuns.size() > firstTileRun[static_cast<size_t>(y)] && tiles.mBegin <= tileRuns.back().mEnd)
