@@ -23,6 +23,7 @@ const iplug::IColor kFallbackRim(255, 83, 94, 103);
 const iplug::IColor kFallbackFace(255, 39, 49, 58);
 
 constexpr float kFaceCentreY = 504.f;
+constexpr float kFaceSizeFactor = 1.f; // 96 pixels across
 constexpr double kDragHzPerPixel = 4.0;
 constexpr double kFineDragHzPerPixel = 0.4;
 constexpr double kWheelStepHz = 5.0;
@@ -168,7 +169,8 @@ void ExpertFrequencyKnob::Draw(iplug::IGraphics& g)
   const double hz = param->Value();
   const float v = static_cast<float>(param->ToNormalized(hz));
   const iplug::IColor& accent = mPlug->GetParam(kSidechainHpf)->Bool() ? kGold : kGreyBlue;
-  DrawFallbackFace(g, cx, kFaceCentreY, v, accent);
+  if (!DrawCachedKnob(mKnobCache, g, cx, kFaceCentreY, kFaceSizeFactor, v, mHover, true, false, false, false, accent))
+    DrawFallbackFace(g, cx, kFaceCentreY, v, accent);
   DrawReadout(g, cx, hz);
 }
 

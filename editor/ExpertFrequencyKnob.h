@@ -1,7 +1,8 @@
 #pragma once
 
-// The knob of "Sidechain HPF Frequency" in the expert panel: a 96-pixel face, gold while the filter
-// is on, and the frequency below it in glyphs with the Hz unit. Dragging up raises the frequency by
+// The knob of "Sidechain HPF Frequency" in the expert panel: a 96-pixel face from its own cached
+// image (a plainer painted one when no image can be rendered), gold while the filter is on, and the
+// frequency below it in glyphs with the Hz unit. Dragging up raises the frequency by
 // 4 Hz a pixel (0.4 with Shift), a wheel notch moves it by 5 Hz (1 with Shift), a double-click
 // returns to 80 Hz. Hidden while the panel is closed.
 //
@@ -12,6 +13,7 @@
 // press, also on one that never moves.
 
 #include "GlyphText.h"
+#include "KnobImageCache.h"
 
 #include "framework/graphics/IBitmap.h"
 #include "framework/graphics/IColor.h"
@@ -66,6 +68,7 @@ private:
   bool mDragging = false;
   bool mHover = false;
   double mDragValueHz = kResetHz;
+  KnobImageCache mKnobCache;
   // Whether the current drag has begun a host gesture (at its first value).
   bool mGestureBegun = false;
 };

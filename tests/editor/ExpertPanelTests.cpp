@@ -9,6 +9,7 @@
 #include "editor/ExpertFrequencyKnob.h"
 #include "editor/ExpertTab.h"
 #include "editor/FaceplateGeometry.h"
+#include "editor/KnobRenderFailureSeam.h"
 #include "framework/plugin/IEditorHost.h"
 
 #include <gtest/gtest.h>
@@ -406,16 +407,45 @@ TEST(ExpertFrequencyKnob, TheValueArcIsGoldWhileTheFilterIsOn)
   // On the arc at -45 degrees from straight up, radius 40.
   const float x = c.x - 40.f * std::sin(static_cast<float>(M_PI) / 4.f);
   const float y = c.y - 40.f * std::cos(static_cast<float>(M_PI) / 4.f);
-  for (const bool on : {true, false})
+  for (const bool fallback : {false, true})
   {
-    editor.SetParam(kSidechainHpf, on ? 1.0 : 0.0);
-    editor.DrawFrame();
-    const Rgba8 p = editor.PixelAt(x, y);
-    if (on)
-      EXPECT_GT(p.r - p.b, 80) << "gold, got " << p.r << " " << p.g << " " << p.b;
-    else
-      EXPECT_GE(p.b, p.r) << "grey-blue, got " << p.r << " " << p.g << " " << p.b;
+    const ScopedKnobRenderFailures failing({.mFaceImage = fallback});
+    for (const bool on : {true, false})
+    {
+      SCOPED_TRACE(testing::Message() << (fallback ? "fallback face, " : "cached face, ") << "filter " << on);
+      editor.SetParam(kSidechainHpf, on ? 1.0 : 0.0);
+      editor.DrawFrame();
+      const Rgba8 p = editor.PixelAt(x, y);
+      if (on)
+        EXPECT_GT(p.r - p.b, 80) << "gold, got " << p.r << " " << p.g << " " << p.b;
+      else
+        EXPECT_GE(p.b, p.r) << "grey-blue, got " << p.r << " " << p.g << " " << p.b;
+    }
   }
+}
+
+TEST(ExpertFrequencyKnob, TheFaceIsTheCachedKnobBrightenedOnHoverOrThePaintedFallback)
+{
+  EditorHarness editor(Options(true, true));
+  const LayoutPoint c = GetExpertFrequencyKnobCentre(true);
+  // On the face, opposite the pointer at 80 Hz.
+  const float x = c.x + 15.f;
+  const float y = c.y;
+  editor.Move(10.f, 10.f);
+  editor.DrawFrame();
+  const Rgba8 plain = editor.PixelAt(x, y);
+  editor.Move(c.x, c.y);
+  editor.DrawFrame();
+  const Rgba8 hovered = editor.PixelAt(x, y);
+  EXPECT_GT(hovered.r + hovered.g + hovered.b, plain.r + plain.g + plain.b + 12);
+  EXPECT_TRUE(editor.Handler().Edits().empty());
+
+  const ScopedKnobRenderFailures failing({.mFaceImage = true});
+  editor.Move(10.f, 10.f);
+  editor.DrawFrame();
+  const Rgba8 fallback = editor.PixelAt(x, y);
+  EXPECT_EQ(fallback, (Rgba8{39, 49, 58, 255})) << fallback.r << " " << fallback.g << " " << fallback.b;
+  EXPECT_NE(plain, fallback);
 }
 
 TEST(ExpertLayout, AttachesThePanelControlsInOrderWithTheirImagesOfTheOpeningsLanguage)
