@@ -160,7 +160,7 @@ TEST_F(AboutPanel, TheBrandShowsTheVeilAndPanelAndAClickOutsideOrOnTheCloseBoxHi
     ClickCentre(*editor, GetExpertTabRect(c.edu, c.expert));
     EXPECT_FALSE(plug.mAboutVisible);
     EXPECT_EQ(plug.mExpertPanelOpen, c.expert);
-    EXPECT_TRUE(editor->Handler().Edits().empty());
+    EXPECT_TRUE(editor->Handler().Events().empty());
   }
 }
 
@@ -248,7 +248,7 @@ TEST_F(AboutPanel, ANewLanguageBringsTheRestartNoticeInThatLanguageUntilOkOrReop
   EXPECT_EQ(tqtest::FindControl<QuorvelFaceplate>(editor->Graphics())->GetBackground().GetResourceName().rfind(
               "ZTQ_FR_", 0),
             0u);
-  EXPECT_TRUE(editor->Handler().Edits().empty());
+  EXPECT_TRUE(editor->Handler().Events().empty());
 }
 
 TEST_F(AboutPanel, TheNoticesComeLastWithTheRestartNoticeOnTopAndBothLanguagesLoaded)

@@ -23,7 +23,7 @@ namespace
 {
 using tqtest::EditorHarness;
 using tqtest::EditorOptions;
-using EKind = tqtest::RecordingComponentHandler::EKind;
+using EKind = testhost::FakeComponentHandler::EKind;
 
 EditorOptions Options(bool edu, bool expert, float scale = 1.f)
 {
@@ -86,7 +86,7 @@ double NormalizedHz(EditorHarness& editor, double hz)
 }
 
 // Exactly one gesture on param: begin, one or more values, end; the last value is lastNormalized.
-::testing::AssertionResult IsOneGesture(const std::vector<tqtest::RecordingComponentHandler::Edit>& edits,
+::testing::AssertionResult IsOneGesture(const std::vector<testhost::FakeComponentHandler::Event>& edits,
                                         int param, double lastNormalized)
 {
   if (edits.size() < 3)
@@ -95,12 +95,12 @@ double NormalizedHz(EditorHarness& editor, double hz)
     return ::testing::AssertionFailure() << "does not run from begin to end";
   for (size_t i = 0; i < edits.size(); ++i)
   {
-    if (edits[i].param != param)
-      return ::testing::AssertionFailure() << "edit " << i << " is on parameter " << edits[i].param;
+    if (static_cast<int>(edits[i].id) != param)
+      return ::testing::AssertionFailure() << "edit " << i << " is on parameter " << edits[i].id;
     if (i > 0 && i + 1 < edits.size() && edits[i].kind != EKind::kPerform)
       return ::testing::AssertionFailure() << "edit " << i << " is not a value";
   }
-  const double last = edits[edits.size() - 2].normalized;
+  const double last = edits[edits.size() - 2].value;
   if (std::fabs(last - lastNormalized) > 1e-9)
     return ::testing::AssertionFailure() << "last value " << last << ", expected " << lastNormalized;
   return ::testing::AssertionSuccess();
@@ -156,7 +156,7 @@ TEST(ExpertPanel, TheTabOpensAndClosesThePanelAtTheGraphicsScaleInBothViews)
     EXPECT_FALSE(editor.Plug().mExpertPanelOpen);
     EXPECT_TRUE(expert.face->IsHidden());
     EXPECT_TRUE(expert.Row(kExternalSidechain)->IsHidden());
-    EXPECT_TRUE(editor.Handler().Edits().empty()) << "opening the panel is no parameter change";
+    EXPECT_TRUE(editor.Handler().Events().empty()) << "opening the panel is no parameter change";
     editor.Plug().SetEditorHost(nullptr);
   }
 }
@@ -171,7 +171,7 @@ TEST(ExpertPanel, ClosingThePanelStopsListeningAndTheLampIsOffOnReopening)
   editor.Click(x, y);
   EXPECT_TRUE(editor.Plug().mSidechainListen.load());
   EXPECT_EQ(ResourceName(expert.tab->GetImage()), "ZTQ_EN_ExpertOpenActive.png");
-  EXPECT_TRUE(editor.Handler().Edits().empty()) << "listening is no parameter";
+  EXPECT_TRUE(editor.Handler().Events().empty()) << "listening is no parameter";
 
   std::tie(x, y) = Centre(Rect(expert.tab));
   editor.Click(x, y);
@@ -249,23 +249,23 @@ TEST(ExpertPanel, RowClicksPickASegmentOrToggleAndSendOnlyChanges)
   auto& handler = editor.Handler();
 
   editor.Click(source.L + 10.f, y);
-  EXPECT_TRUE(handler.Edits().empty()) << "the internal segment is already chosen";
+  EXPECT_TRUE(handler.Events().empty()) << "the internal segment is already chosen";
   editor.Click(source.MW(), y);
-  EXPECT_TRUE(IsOneGesture(handler.Edits(), kExternalSidechain, 1.0));
+  EXPECT_TRUE(IsOneGesture(handler.Events(), kExternalSidechain, 1.0));
   EXPECT_TRUE(plug.GetParam(kExternalSidechain)->Bool());
   handler.Clear();
   editor.DoubleClick(source.R - 10.f, y);
   EXPECT_TRUE(plug.GetParam(kExternalSidechain)->Bool());
-  EXPECT_TRUE(handler.Edits().empty());
+  EXPECT_TRUE(handler.Events().empty());
   editor.Click(source.MW() - 1.f, y);
-  EXPECT_TRUE(IsOneGesture(handler.Edits(), kExternalSidechain, 0.0));
+  EXPECT_TRUE(IsOneGesture(handler.Events(), kExternalSidechain, 0.0));
   handler.Clear();
 
   const auto [hx, hy] = Centre(Rect(expert.Row(kSidechainHpf)));
   editor.DoubleClick(hx, hy);
   EXPECT_FALSE(plug.GetParam(kSidechainHpf)->Bool());
-  ASSERT_EQ(handler.Lines(), (std::vector<std::string>{"begin 26", "perform 26 1.000000", "end 26", "begin 26",
-                                                       "perform 26 0.000000", "end 26"}));
+  ASSERT_EQ(tqtest::GestureLines(handler), (std::vector<std::string>{"begin 26", "perform 26 1.000000", "end 26",
+                                                                     "begin 26", "perform 26 0.000000", "end 26"}));
   handler.Clear();
 
   const auto [lx, ly] = Centre(Rect(expert.Row(iplug::kNoParameter)));
@@ -275,7 +275,7 @@ TEST(ExpertPanel, RowClicksPickASegmentOrToggleAndSendOnlyChanges)
   EXPECT_TRUE(plug.mSidechainListen.load()) << "toggled twice";
   editor.Press(lx, ly, iplug::IMouseMod(false, true));
   EXPECT_TRUE(plug.mSidechainListen.load()) << "the right button does nothing";
-  EXPECT_TRUE(handler.Edits().empty());
+  EXPECT_TRUE(handler.Events().empty());
 
   // With the panel closed the rows are out of reach, and their handlers ignore a stray press too.
   plug.mExpertPanelOpen = false;
@@ -283,7 +283,7 @@ TEST(ExpertPanel, RowClicksPickASegmentOrToggleAndSendOnlyChanges)
   expert.Row(kSidechainHpf)->OnMouseDown(hx, hy, iplug::IMouseMod(true));
   expert.Row(iplug::kNoParameter)->OnMouseDown(lx, ly, iplug::IMouseMod(true));
   EXPECT_TRUE(plug.mSidechainListen.load());
-  EXPECT_TRUE(handler.Edits().empty());
+  EXPECT_TRUE(handler.Events().empty());
 }
 
 TEST(ExpertPanel, ListenToggleFlipsWhateverValueItFinds)
@@ -333,7 +333,7 @@ TEST(ExpertFrequencyKnob, EachDragWheelAndDoubleClickIsOneGestureWithThePartsVal
       case EAction::kDoubleClick: editor.DoubleClick(centre.x, centre.y); break;
     }
     EXPECT_DOUBLE_EQ(FrequencyHz(editor), c.expectedHz);
-    EXPECT_TRUE(IsOneGesture(editor.Handler().Edits(), kSidechainHpfFreq, NormalizedHz(editor, c.expectedHz)));
+    EXPECT_TRUE(IsOneGesture(editor.Handler().Events(), kSidechainHpfFreq, NormalizedHz(editor, c.expectedHz)));
   }
 }
 
@@ -352,7 +352,7 @@ TEST(ExpertFrequencyKnob, WhatChangesNothingSendsNothing)
   editor.Wheel(centre.x, centre.y, 1.f);
   editor.Drag(centre.x, centre.y, 0.f, -40.f);
   EXPECT_DOUBLE_EQ(FrequencyHz(editor), 500.0);
-  EXPECT_TRUE(editor.Handler().Edits().empty()) << editor.Handler().Lines().size() << " edits";
+  EXPECT_TRUE(editor.Handler().Events().empty()) << tqtest::GestureLines(editor.Handler()).size() << " edits";
 
   // Nor does the knob take anything while the panel is closed.
   editor.Plug().mExpertPanelOpen = false;
@@ -360,7 +360,7 @@ TEST(ExpertFrequencyKnob, WhatChangesNothingSendsNothing)
   EXPECT_FALSE(knob->IsHit(centre.x, centre.y));
   knob->OnMouseWheel(centre.x, centre.y, iplug::IMouseMod(), -1.f);
   knob->OnMouseDblClick(centre.x, centre.y, iplug::IMouseMod(true));
-  EXPECT_TRUE(editor.Handler().Edits().empty());
+  EXPECT_TRUE(editor.Handler().Events().empty());
 }
 
 // A drag that a resize or the editor's closing cuts short still ends its gesture, and sends
@@ -395,7 +395,7 @@ TEST(ExpertFrequencyKnob, AResizeOrClosingInMidDragEndsTheGesture)
       editor.Release(c.x, c.y - 20.f, left);
     }
     EXPECT_DOUBLE_EQ(plug.GetParam(kSidechainHpfFreq)->Value(), 120.0);
-    EXPECT_TRUE(IsOneGesture(editor.Handler().Edits(), kSidechainHpfFreq, NormalizedHz(editor, 120.0)));
+    EXPECT_TRUE(IsOneGesture(editor.Handler().Events(), kSidechainHpfFreq, NormalizedHz(editor, 120.0)));
   }
 }
 
@@ -438,7 +438,7 @@ TEST(ExpertFrequencyKnob, TheFaceIsTheCachedKnobBrightenedOnHoverOrThePaintedFal
   editor.DrawFrame();
   const Rgba8 hovered = editor.PixelAt(x, y);
   EXPECT_GT(hovered.r + hovered.g + hovered.b, plain.r + plain.g + plain.b + 12);
-  EXPECT_TRUE(editor.Handler().Edits().empty());
+  EXPECT_TRUE(editor.Handler().Events().empty());
 
   const ScopedKnobRenderFailures failing({.mFaceImage = true});
   editor.Move(10.f, 10.f);
