@@ -92,7 +92,8 @@ protected:
   {
     const auto veiled = [alpha](int under, int veil) { return (under * (255 - alpha) + veil * alpha) / 255; };
     const Rgba8 expected{veiled(before.r, 2), veiled(before.g, 7), veiled(before.b, 12), 255};
-    if (std::abs(after.r - expected.r) <= 2 && std::abs(after.g - expected.g) <= 2 && std::abs(after.b - expected.b) <= 2)
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+    if (near(after.r, expected.r) && near(after.g, expected.g) && near(after.b, expected.b))
       return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << after.r << ", " << after.g << ", " << after.b << ") is not ("
                                          << expected.r << ", " << expected.g << ", " << expected.b << ")";
