@@ -1,17 +1,13 @@
 #include "AdvancedSetting.h"
 
+#include "EditorPalette.h"
 #include "LayoutGeometry.h"
 
 #include "core/TalvernQuorvel.h"
-#include "framework/graphics/IColor.h"
 #include "framework/graphics/IGraphics.h"
 
 namespace
 {
-const iplug::IColor kGold(255, 245, 166, 35);
-const iplug::IColor kSlate(255, 53, 64, 76);
-const iplug::IColor kGreyBlue(255, 153, 169, 181);
-
 constexpr float kLampInset = 18.f;
 constexpr float kLampRadius = 4.f;
 
@@ -100,16 +96,16 @@ void AdvancedSetting::Draw(iplug::IGraphics& g)
 void AdvancedSetting::DrawSourceSwitch(iplug::IGraphics& g) const
 {
   const iplug::IRECT& r = GetRECT();
-  g.DrawRoundRect(kSlate, r, 6.f, nullptr, 1.f);
+  g.DrawRoundRect(kPaletteSlate, r, 6.f, nullptr, 1.f);
   const bool external = mPlug->GetParam(kExternalSidechain)->Bool();
   const float x = external ? r.MW() : r.L;
-  g.DrawRoundRect(kGold, iplug::IRECT(x + 1.f, r.T + 1.f, x + r.W() / 2.f - 1.f, r.B - 1.f), 5.f, nullptr, 1.5f);
+  g.DrawRoundRect(kPaletteGold, iplug::IRECT(x + 1.f, r.T + 1.f, x + r.W() / 2.f - 1.f, r.B - 1.f), 5.f, nullptr, 1.5f);
 }
 
 void AdvancedSetting::DrawOnOffSwitch(iplug::IGraphics& g) const
 {
   const iplug::IRECT& r = GetRECT();
   const bool on = IsOn();
-  g.DrawRoundRect(on ? kGold : kSlate, r, 5.f, nullptr, 1.4f);
-  g.FillCircle(on ? kGold : kGreyBlue, r.R - kLampInset, r.MH(), kLampRadius);
+  g.DrawRoundRect(on ? kPaletteGold : kPaletteSlate, r, 5.f, nullptr, 1.4f);
+  g.FillCircle(on ? kPaletteGold : kPaletteGreyBlue, r.R - kLampInset, r.MH(), kLampRadius);
 }

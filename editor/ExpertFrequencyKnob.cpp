@@ -1,6 +1,7 @@
 #include "ExpertFrequencyKnob.h"
 
 #include "AdvancedSetting.h"
+#include "EditorPalette.h"
 #include "FaceplateGeometry.h"
 #include "KnobFacePainter.h"
 #include "ValueFormatting.h"
@@ -14,11 +15,6 @@
 
 namespace
 {
-const iplug::IColor kGold(255, 245, 166, 35);
-const iplug::IColor kSlate(255, 53, 64, 76);
-const iplug::IColor kGreyBlue(255, 153, 169, 181);
-const iplug::IColor kOffWhite(255, 239, 245, 249);
-const iplug::IColor kDark(255, 12, 17, 23);
 const iplug::IColor kFallbackRim(255, 83, 94, 103);
 const iplug::IColor kFallbackFace(255, 39, 49, 58);
 
@@ -168,7 +164,7 @@ void ExpertFrequencyKnob::Draw(iplug::IGraphics& g)
   const iplug::IParam* param = mPlug->GetParam(kSidechainHpfFreq);
   const double hz = param->Value();
   const float v = static_cast<float>(param->ToNormalized(hz));
-  const iplug::IColor& accent = mPlug->GetParam(kSidechainHpf)->Bool() ? kGold : kGreyBlue;
+  const iplug::IColor& accent = mPlug->GetParam(kSidechainHpf)->Bool() ? kPaletteGold : kPaletteGreyBlue;
   if (!DrawCachedKnob(mKnobCache, g, cx, kFaceCentreY, kFaceSizeFactor, v, mHover, true, false, false, false, accent))
     DrawFallbackFace(g, cx, kFaceCentreY, v, accent);
   DrawReadout(g, cx, hz);
@@ -177,17 +173,17 @@ void ExpertFrequencyKnob::Draw(iplug::IGraphics& g)
 void ExpertFrequencyKnob::DrawFallbackFace(iplug::IGraphics& g, float cx, float cy, float v,
                                            const iplug::IColor& accent) const
 {
-  g.FillCircle(kDark, cx, cy, 35.f);
+  g.FillCircle(kPaletteDark, cx, cy, 35.f);
   g.FillCircle(kFallbackRim, cx, cy, 32.f);
   g.FillCircle(kFallbackFace, cx, cy, 30.f);
-  g.DrawArc(kSlate, cx, cy, 40.f, -135.f, 135.f, nullptr, 3.f);
+  g.DrawArc(kPaletteSlate, cx, cy, 40.f, -135.f, 135.f, nullptr, 3.f);
   if (v > 0.f)
     g.DrawArc(accent, cx, cy, 40.f, -135.f, ValueToKnobAngle(v), nullptr, 3.f);
   // The pointer, along (v x 270 + 135) degrees clockwise from the positive x axis, y downward.
   const double a = (static_cast<double>(Clamp01(v)) * 270.0 + 135.0) * std::numbers::pi / 180.0;
   const auto cosA = static_cast<float>(std::cos(a));
   const auto sinA = static_cast<float>(std::sin(a));
-  g.DrawLine(kOffWhite, cx + 9.f * cosA, cy + 9.f * sinA, cx + 24.f * cosA, cy + 24.f * sinA, nullptr, 2.f);
+  g.DrawLine(kPaletteOffWhite, cx + 9.f * cosA, cy + 9.f * sinA, cx + 24.f * cosA, cy + 24.f * sinA, nullptr, 2.f);
 }
 
 void ExpertFrequencyKnob::DrawReadout(iplug::IGraphics& g, float cx, double hz) const
@@ -196,8 +192,8 @@ void ExpertFrequencyKnob::DrawReadout(iplug::IGraphics& g, float cx, double hz) 
   FormatFixed(hz, 0, false, text, sizeof(text));
   const auto w = static_cast<float>(GetGlyphTextWidth(text, kReadoutGlyphSize));
   const iplug::IRECT box = GetExpertFrequencyReadoutRect(mPlug->mEduView);
-  g.FillRoundRect(kDark, box, 5.f);
-  g.DrawRoundRect(kSlate, box, 5.f, nullptr, 1.f);
+  g.FillRoundRect(kPaletteDark, box, 5.f);
+  g.DrawRoundRect(kPaletteSlate, box, 5.f, nullptr, 1.f);
   // Text and unit together span w + 27 and sit 3 pixels right of the knob's centre.
   const float x0 = cx - (w + 21.f) / 2.f;
   DrawGlyphText(mGlyphs, g, text, x0, kReadoutTextTop, kGlyphGold, false, kReadoutGlyphSize);
