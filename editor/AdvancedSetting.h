@@ -4,9 +4,9 @@
 // "Sidechain HPF" (on or off) or the side-chain listen switch (on or off, a plug-in flag that the
 // audio thread reads, not a parameter). Hidden while the panel is closed.
 //
-// The row sends its parameter's value itself, as one whole gesture and only when the value changes,
-// so it is not bound to the parameter in the framework: a bound control opens a host gesture on
-// every press, which a click on the segment already chosen would leave empty.
+// The row sends its parameter's value itself, as one whole gesture and only when the value changes
+// (a click on the segment already chosen sends nothing). It is not bound to the parameter in the
+// framework, so the host hears exactly these gestures whatever the framework does around a press.
 
 #include "framework/graphics/IControl.h"
 

@@ -8,9 +8,9 @@
 //
 // Every edit reaches the host as one whole gesture that carries a value: a drag begins its gesture
 // at its first step that changes the frequency and ends it on release, or earlier when a
-// double-click, a resize or the editor's closing ends the drag. The knob therefore sends its values
-// itself and is not bound to the parameter in the framework, which would open a gesture on every
-// press, also on one that never moves.
+// double-click, a resize or the editor's closing ends the drag. The knob opens and ends its gestures
+// itself and is not bound to the parameter in the framework, so a press that never moves sends
+// nothing whatever the framework does around a press.
 
 #include "GlyphText.h"
 #include "KnobImageCache.h"

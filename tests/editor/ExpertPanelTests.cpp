@@ -475,8 +475,9 @@ TEST(ExpertLayout, AttachesThePanelControlsInOrderWithTheirImagesOfTheOpeningsLa
     EXPECT_EQ(Rect(expert.Row(iplug::kNoParameter)), iplug::IRECT(1308.f, 236.f, 1498.f, 279.f));
     EXPECT_EQ(Rect(expert.tab), GetExpertTabRect(true, expertOpen));
     EXPECT_EQ(ResourceName(expert.face->GetStatusImage()), "ZTQ_FR_ScInternal.png");
-    // The knob's controls are not bound in the framework: they send their own whole gestures.
+    // Not bound in the framework: the knob and the rows make their own whole gestures.
     EXPECT_EQ(expert.knob->GetParamIdx(), iplug::kNoParameter);
+    EXPECT_EQ(expert.rows[0]->GetParamIdx(), iplug::kNoParameter);
   }
 }
 } // namespace
