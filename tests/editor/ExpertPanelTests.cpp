@@ -177,7 +177,7 @@ TEST(ExpertPanel, ClosingThePanelStopsListeningAndTheLampIsOffOnReopening)
   editor.Click(x, y);
   EXPECT_FALSE(editor.Plug().mSidechainListen.load());
   EXPECT_EQ(ResourceName(expert.tab->GetImage()), "ZTQ_EN_ExpertClosed.png");
-  editor.Click(x = Rect(expert.tab).MW(), y);
+  editor.Click(Rect(expert.tab).MW(), Rect(expert.tab).MH());
   ASSERT_TRUE(editor.Plug().mExpertPanelOpen);
   const float lampX = Rect(listen).R - 18.f;
   editor.DrawFrame();
