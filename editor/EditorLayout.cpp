@@ -41,6 +41,8 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
   const EditorImageLoader loader(g, plug->UseEnglishUI());
   const SharedEditorImages images = LoadSharedEditorImages(loader);
 
+  // Made before the first control; every control that shares one gets its own reference (the
+  // numeric state goes to the knobs and the value entry).
   auto state = std::make_shared<talvern::tooltip_visual::State>();
   auto numericState = std::make_shared<NumericEditorState>();
 

@@ -137,7 +137,18 @@ tresult PLUGIN_API PlugView::attached(void* parent, FIDString type)
     if (mAttached)
       return kResultFalse;
     ScopedDispatch dispatch(*this);
-    if (!Open(reinterpret_cast<unsigned long>(parent)))
+    bool opened = false;
+    try
+    {
+      opened = Open(reinterpret_cast<unsigned long>(parent));
+    }
+    catch (...)
+    {
+      // A layout that fails halfway leaves no attached window or half-built editor behind.
+      Close();
+      throw;
+    }
+    if (!opened)
     {
       Close();
       return kResultFalse;

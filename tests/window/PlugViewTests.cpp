@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -234,6 +235,27 @@ TEST_F(PlugViewTest, OpensInTheHostWindowShowsThePanelAtOnceAndClosesCleanly)
   EXPECT_EQ(mView->removed(), kResultFalse);
 
   // A second opening of the same view works the same way.
+  ASSERT_EQ(Attach(), kResultOk);
+  EXPECT_EQ(mHost.ReadPixel(Child(), 20, 20), kPanelRgb);
+}
+
+TEST_F(PlugViewTest, ALayoutThatFailsClosesTheHalfBuiltView)
+{
+  auto layout = mDelegate.mLayoutFunc;
+  mDelegate.mLayoutFunc = [&](IGraphics* g) {
+    layout(g);
+    throw std::bad_alloc();
+  };
+  EXPECT_NE(Attach(), kResultOk);
+  EXPECT_TRUE(mDelegate.log.Has("control destroyed"));
+  EXPECT_EQ(mDelegate.GetUI(), nullptr);
+  EXPECT_EQ(mDelegate.GetEditorHost(), nullptr);
+  EXPECT_TRUE(mHost.Children(mHost.Parent()).empty());
+  EXPECT_TRUE(mLoop.Timers().empty());
+  EXPECT_EQ(mView->removed(), kResultFalse) << "nothing is left attached";
+
+  // The next opening starts afresh.
+  mDelegate.mLayoutFunc = layout;
   ASSERT_EQ(Attach(), kResultOk);
   EXPECT_EQ(mHost.ReadPixel(Child(), 20, 20), kPanelRgb);
 }

@@ -228,12 +228,16 @@ int Run(const Options& o)
   std::printf("%s %d x %d\n", o.out.c_str(), editor.Graphics().WindowWidth(), editor.Graphics().WindowHeight());
   if (o.gestures)
   {
-    const auto lines = editor.Handler().Lines();
-    const auto& edits = editor.Handler().Edits();
+    const auto lines = tqtest::GestureLines(editor.Handler());
+    const auto& edits = editor.Handler().Events();
     for (size_t i = 0; i < lines.size(); ++i)
     {
-      const iplug::IParam* param = editor.Plug().GetParam(edits[i].param);
-      std::printf("%s (%s)\n", lines[i].c_str(), param ? param->GetName() : "?");
+      const bool restart = edits[i].kind == testhost::FakeComponentHandler::kRestart;
+      const iplug::IParam* param = restart ? nullptr : editor.Plug().GetParam(static_cast<int>(edits[i].id));
+      if (param)
+        std::printf("%s (%s)\n", lines[i].c_str(), param->GetName());
+      else
+        std::printf("%s\n", lines[i].c_str());
     }
   }
   return 0;
