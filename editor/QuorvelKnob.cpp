@@ -1,7 +1,9 @@
 #include "QuorvelKnob.h"
 
 #include "KnobFacePainter.h"
+#include "KnobFallbackPainter.h"
 #include "LayoutGeometry.h"
+#include "ThresholdZoneRing.h"
 #include "ValueFormatting.h"
 
 #include "core/FloatToInt.h"
@@ -30,6 +32,9 @@ constexpr double kZoneMaxStep = 0.25;
 constexpr double kZoneLiveSeconds = 0.2;
 constexpr float kZoneFloorDb = -60.f;
 constexpr float kZoneSnapDb = -59.95f;
+// Ring radius per unit of size factor: FET Drive's ring sits a little further out.
+constexpr float kZoneRadius = 43.4f;
+constexpr float kFetDriveZoneRadius = 44.9f;
 
 // The FET ratio knob runs in order of ratio, not of choice index.
 constexpr std::array<int, kNumFetRatios> kFetRatioPositionOfChoice = {2, 0, 1, 3, 4};
@@ -62,10 +67,11 @@ constexpr float kUnderlineBottom = 681.f;
 bool IsAttackParam(int p) { return p == kAttack || p == kFetAttack || p == kVcaAttack; }
 bool IsReleaseParam(int p) { return p == kRelease || p == kFetRelease || p == kVcaRelease; }
 bool IsReversedParam(int p) { return p == kFetAttack || p == kFetRelease; }
+bool IsZoneParam(int p) { return p == kThreshold || p == kPeakReduction || p == kFetDrive || p == kVcaThreshold; }
 
 bool IsOn(double value) { return value >= 0.5; }
 
-[[maybe_unused]] iplug::IColor Brighter(const iplug::IColor& c)
+iplug::IColor Brighter(const iplug::IColor& c)
 {
   return iplug::IColor(c.A, std::min(c.R + kHighlightBoost, 255), std::min(c.G + kHighlightBoost, 255),
                        std::min(c.B + kHighlightBoost, 255));
@@ -321,6 +327,21 @@ float QuorvelKnob::UpdateZoneLevel()
   return mZoneLevelDb;
 }
 
+float QuorvelKnob::ZoneThresholdDb() const
+{
+  switch (mParamIdx)
+  {
+    case kPeakReduction: return static_cast<float>(6.0 - 0.72 * std::clamp(PlainValue(), 0.0, 100.0));
+    case kFetDrive:
+    {
+      const iplug::IParam* ratio = mPlug->GetParam(kFetRatio);
+      const int choice = ratio != nullptr ? TruncateToInt(ratio->Value()) : 0;
+      return static_cast<float>(FetThresholdDb(choice) - PlainValue());
+    }
+    default: return static_cast<float>(PlainValue());
+  }
+}
+
 void QuorvelKnob::DrawGainZone(iplug::IGraphics& g, float v)
 {
   const LayoutPoint c = GetKnobCentre(Slot(), EduView());
@@ -398,13 +419,39 @@ void QuorvelKnob::Draw(iplug::IGraphics& g)
                                : IsReleaseParam(mParamIdx) ? kReleaseAccent
                                                            : kGoldAccent;
   const bool highlight = editable && ActiveId(*mState) == mParamIdx;
-  (void)highlight;
+  const int slot = Slot();
+  const bool edu = EduView();
+  const LayoutPoint centre = GetKnobCentre(slot, edu);
+  const float s = GetKnobSizeFactor(slot, edu);
+  const bool thresholdStyle = mParamIdx == kThreshold || mParamIdx == kVcaThreshold;
+  const bool peakStyle = mParamIdx == kPeakReduction;
+  const iplug::IColor faceAccent = highlight ? Brighter(accent) : accent;
+  const bool cached = DrawCachedKnob(mKnobCache, g, centre.x, centre.y, s, v, highlight, editable, dashed,
+                                     thresholdStyle, peakStyle, faceAccent);
+  if (!cached)
+  {
+    const iplug::IBitmap& face = edu ? (highlight ? mKnobHoverBitmapWide : mKnobBitmapWide)
+                                     : (highlight ? mKnobHoverBitmapSquare : mKnobBitmapSquare);
+    PaintFallbackKnobFace(g, face, centre.x, centre.y, s, v, highlight, editable, dashed, thresholdStyle, peakStyle,
+                          faceAccent);
+  }
+
+  if (IsZoneParam(mParamIdx))
+  {
+    const float level = UpdateZoneLevel();
+    const float threshold = ZoneThresholdDb();
+    const float radius = (mParamIdx == kFetDrive ? kFetDriveZoneRadius : kZoneRadius) * s;
+    if (!DrawThresholdZoneRing(g, centre.x, centre.y, radius, level, threshold))
+      PaintFallbackZoneRing(g, centre.x, centre.y, radius, level, threshold);
+  }
+  if (!cached)
+    PaintFallbackKnobPointer(g, centre.x, centre.y, s, v, editable);
 
   DrawReadout(g, dashed, automatic, fetSlow);
 
   if (EduView() && mPlug->mAdviceFocus == mParamIdx)
   {
-    const float cx = GetKnobCentre(Slot(), true).x;
+    const float cx = centre.x;
     g.FillRect(accent, iplug::IRECT(cx - kUnderlineHalfWidth, kUnderlineTop, cx + kUnderlineHalfWidth, kUnderlineBottom));
   }
 }

@@ -10,6 +10,7 @@
 // against the threshold (the zone ring).
 
 #include "GlyphText.h"
+#include "KnobImageCache.h"
 #include "NumericEditorState.h"
 #include "TooltipVisualState.h"
 
@@ -81,6 +82,8 @@ private:
   float UpdateZoneLevel();
 
   void DrawGainZone(iplug::IGraphics& g, float v);
+  // Threshold in dB that the zone ring measures the level against.
+  float ZoneThresholdDb() const;
   void DrawReadout(iplug::IGraphics& g, bool dashed, bool automatic, bool fetSlow);
 
   TalvernQuorvel* mPlug;
@@ -89,6 +92,7 @@ private:
   iplug::IBitmap mKnobHoverBitmapWide;
   iplug::IBitmap mKnobBitmapSquare;
   iplug::IBitmap mKnobHoverBitmapSquare;
+  KnobImageCache mKnobCache;
   std::shared_ptr<talvern::tooltip_visual::State> mState;
   std::shared_ptr<NumericEditorState> mEditorState;
   bool mDragging = false;
