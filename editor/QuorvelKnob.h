@@ -55,6 +55,10 @@ public:
   // How far this knob's drawing moves down in the compact view.
   float GetKnobRowOffset() const;
 
+  // The two states this knob shares with the other controls of the editor.
+  talvern::tooltip_visual::State& GetSharedState() const { return *mState; }
+  NumericEditorState& GetValueEntryState() const { return *mEditorState; }
+
   // The choice menu of the stepped parameters (FET Ratio, VCA Ratio, Attack and Release). Value
   // entry fills it in knob order (FET Ratio: "4:1", "8:1", "12:1", "20:1", "ALL") and opens it
   // with this knob as the receiver; a choice comes back to OnPopupMenuSelection.
