@@ -5,6 +5,7 @@
 
 #include "editor/EditorImageLoader.h"
 #include "editor/GlyphText.h"
+#include "editor/KnobRenderFailureSeam.h"
 #include "editor/LayoutGeometry.h"
 #include "editor/QuorvelKnob.h"
 #include "editor/ThresholdZoneRing.h"
@@ -697,6 +698,19 @@ TEST(QuorvelKnob, EachZoneKnobMeasuresItsOwnLevelAgainstItsOwnThreshold)
       EXPECT_GT(p.g, p.r + 40) << c.param << " " << c.thresholdSetting << ": green";
   }
 
+}
+
+TEST(QuorvelKnob, WhenNeitherFaceNorRingCanBeRenderedTheFallbackPaintsBothWithThePointerOnTop)
+{
+  EditorHarness editor(View(true));
+  editor.SetParam(kThreshold, -30.0); // position 0.5: the pointer straight up, over the ring's top
+  editor.Plug().mDetectorEnvelopeDb = -12.f;
+  NewHistoryPoint(editor);
+  const ScopedKnobRenderFailures failing({true, true});
+  editor.DrawFrame();
+  EXPECT_TRUE(PointerShows(editor, kThreshold, true, 0.5f, kPointerWhite));
+  EXPECT_NEAR(LitRingDegrees(editor, kThreshold, true), ExpectedDegrees(-12.f), 4.f);
+  EXPECT_TRUE(ShowsReadout(editor, kThreshold, true, "-30.0 dB", kGlyphGold));
 }
 
 TEST(QuorvelKnob, EveryReadOutTextFitsInsideItsKnobsRectangle)
