@@ -12,7 +12,6 @@
 #include "LanguageRestartModal.h"
 #include "LayoutGeometry.h"
 #include "NumericEditorState.h"
-#include "LayoutGeometry.h"
 #include "QuorvelFaceplate.h"
 #include "QuorvelKnob.h"
 #include "SharedEditorImages.h"

@@ -1,5 +1,6 @@
 #include "QuorvelKnob.h"
 
+#include "EditorPalette.h"
 #include "KnobFacePainter.h"
 #include "KnobFallbackPainter.h"
 #include "LayoutGeometry.h"
@@ -41,12 +42,8 @@ constexpr std::array<int, kNumFetRatios> kFetRatioPositionOfChoice = {2, 0, 1, 3
 constexpr std::array<int, kNumFetRatios> kFetRatioChoiceAtPosition = {1, 2, 0, 3, 4};
 
 const iplug::IColor kLockedAccent(255, 111, 123, 132);
-const iplug::IColor kAttackAccent(255, 113, 156, 255);
-const iplug::IColor kReleaseAccent(255, 79, 209, 197);
-const iplug::IColor kGoldAccent(255, 245, 166, 35);
 constexpr int kHighlightBoost = 28;
 
-const iplug::IColor kGainZoneRimActive(255, 245, 166, 35);
 const iplug::IColor kGainZoneRim(255, 100, 113, 125);
 const iplug::IColor kGainZoneFace(255, 28, 36, 43);
 const iplug::IColor kGainZonePointer(255, 203, 211, 218);
@@ -346,13 +343,13 @@ void QuorvelKnob::DrawGainZone(iplug::IGraphics& g, float v)
 {
   const LayoutPoint c = GetKnobCentre(Slot(), EduView());
   const bool active = ActiveId(*mState) == mParamIdx;
-  g.FillCircle(active ? kGainZoneRimActive : kGainZoneRim, c.x, c.y, kGainZoneRimRadius);
+  g.FillCircle(active ? kPaletteGold : kGainZoneRim, c.x, c.y, kGainZoneRimRadius);
   g.FillCircle(kGainZoneFace, c.x, c.y, kGainZoneFaceRadius);
   // The pointer at position v: (v x 270 + 135) degrees clockwise from +x, y downward.
   const double a = (static_cast<double>(Clamp01(v)) * 270.0 + 135.0) * std::numbers::pi / 180.0;
   const float cx = static_cast<float>(std::cos(a));
   const float sy = static_cast<float>(std::sin(a));
-  g.DrawLine(active ? kGainZoneRimActive : kGainZonePointer, c.x + kGainZonePointerInner * cx,
+  g.DrawLine(active ? kPaletteGold : kGainZonePointer, c.x + kGainZonePointerInner * cx,
              c.y + kGainZonePointerInner * sy, c.x + kGainZonePointerOuter * cx, c.y + kGainZonePointerOuter * sy,
              nullptr, kGainZonePointerWidth);
 }
@@ -415,9 +412,9 @@ void QuorvelKnob::Draw(iplug::IGraphics& g)
   }
 
   const iplug::IColor accent = !editable                  ? kLockedAccent
-                               : IsAttackParam(mParamIdx)  ? kAttackAccent
-                               : IsReleaseParam(mParamIdx) ? kReleaseAccent
-                                                           : kGoldAccent;
+                               : IsAttackParam(mParamIdx)  ? kPaletteAttackBlue
+                               : IsReleaseParam(mParamIdx) ? kPaletteTeal
+                                                           : kPaletteGold;
   const bool highlight = editable && ActiveId(*mState) == mParamIdx;
   const int slot = Slot();
   const bool edu = EduView();

@@ -1,12 +1,14 @@
 // The knobs as a user meets them, headless at scale 1: which knob of a slot each character shows,
 // drags, wheel steps, double-clicks and menu choices as the host hears them, the locked and
 // automatic looks, the shared state they write, and the zone ring's level over time.
+#include "EditorControlLookup.h"
 #include "EditorHarness.h"
 
 #include "editor/EditorImageLoader.h"
 #include "editor/GlyphText.h"
 #include "editor/KnobRenderFailureSeam.h"
 #include "editor/LayoutGeometry.h"
+#include "editor/QuorvelFaceplate.h"
 #include "editor/QuorvelKnob.h"
 #include "editor/ThresholdZoneRing.h"
 #include "editor/ValueFormatting.h"
@@ -42,12 +44,9 @@ EditorOptions View(bool edu, int character = kCompressorClean)
 
 QuorvelKnob* KnobOf(EditorHarness& editor, int param)
 {
-  for (int i = 0; i < editor.Graphics().NControls(); ++i)
-  {
-    auto* knob = dynamic_cast<QuorvelKnob*>(editor.Graphics().GetControl(i));
-    if (knob != nullptr && knob->GetParamIdx() == param)
+  for (QuorvelKnob* knob : tqtest::FindControls<QuorvelKnob>(editor.Graphics()))
+    if (knob->GetParamIdx() == param)
       return knob;
-  }
   return nullptr;
 }
 
@@ -170,16 +169,15 @@ TEST(QuorvelKnob, TheLayoutAttachesTheSeventeenKnobsAfterTheFaceplateInTheirSlot
   {
     EditorHarness editor(View(edu));
     std::vector<int> params;
-    for (int i = 0; i < editor.Graphics().NControls(); ++i)
+    for (QuorvelKnob* knob : tqtest::FindControls<QuorvelKnob>(editor.Graphics()))
     {
-      if (auto* knob = dynamic_cast<QuorvelKnob*>(editor.Graphics().GetControl(i)))
-      {
-        params.push_back(knob->GetParamIdx());
-        EXPECT_EQ(knob->GetRECT(), GetKnobRect(GetKnobSlot(knob->GetParamIdx()), edu)) << knob->GetParamIdx();
-      }
+      params.push_back(knob->GetParamIdx());
+      EXPECT_EQ(knob->GetRECT(), GetKnobRect(GetKnobSlot(knob->GetParamIdx()), edu)) << knob->GetParamIdx();
     }
     EXPECT_EQ(params, std::vector<int>(std::begin(kAllKnobs), std::end(kAllKnobs)));
-    EXPECT_NE(dynamic_cast<QuorvelKnob*>(editor.Graphics().GetControl(2)), nullptr) << "right after the faceplate";
+    EXPECT_GT(tqtest::AttachIndex(editor.Graphics(), KnobOf(editor, kThreshold)),
+              tqtest::AttachIndex(editor.Graphics(), tqtest::FindControl<QuorvelFaceplate>(editor.Graphics())))
+      << "above the faceplate";
   }
 }
 
