@@ -9,11 +9,14 @@
 #include "ExpertFrequencyKnob.h"
 #include "ExpertTab.h"
 #include "FaceplateGeometry.h"
+#include "KeyHandlerLambda.h"
 #include "LanguageRestartModal.h"
 #include "LayoutGeometry.h"
 #include "NumericEditorState.h"
 #include "QuorvelFaceplate.h"
 #include "QuorvelKnob.h"
+#include "QuorvelNumericEditor.h"
+#include "QuorvelValueHit.h"
 #include "SharedEditorImages.h"
 #include "TooltipVisualState.h"
 
@@ -75,6 +78,10 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
       largeSquareFace ? images.mKnobs.mKnobSatin72 : images.mKnobs.mKnobSatin52,
       largeSquareFace ? images.mKnobs.mKnobHover72 : images.mKnobs.mKnobHover52, state, numericState)));
   };
+  // The read-outs keep only their knob's index: they are bound to no parameter.
+  const auto attachValueHit = [&](QuorvelKnob* knob, int param) {
+    g.AttachControl(new QuorvelValueHit(GetValueReadoutRect(GetKnobSlot(param), edu), knob, plug, param, state));
+  };
   // The Attack knob, for the attack-source button of row 37.
   [[maybe_unused]] QuorvelKnob* attackKnob = nullptr;
   // 3, 5, 7, 9, 11, 13, 15, 16: the knobs of slots 0 to 7
@@ -83,14 +90,16 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
     QuorvelKnob* knob = attachKnob(param);
     if (param == kAttack)
       attackKnob = knob;
-    // 4, 6, 8, 10, 12, 14: QuorvelValueHit of this knob (slots 0 to 5): added with value entry
+    // 4, 6, 8, 10, 12, 14: the value read-out of this knob (slots 0 to 5)
+    if (GetKnobSlot(param) < kNumKnobRowSlots)
+      attachValueHit(knob, param);
   }
   // 17 to 34: kPeakReduction, then the FET and the VCA knobs of slots 0 to 3
   for (const int param : {kPeakReduction, kFetDrive, kFetRatio, kFetAttack, kFetRelease, kVcaThreshold, kVcaRatio,
                           kVcaAttack, kVcaRelease})
   {
-    attachKnob(param);
-    // 18, 20, ..., 34: QuorvelValueHit of this knob: added with value entry
+    // 18, 20, ..., 34: each with its value read-out
+    attachValueHit(attachKnob(param), param);
   }
   // 35 ModelSelector kCompressorType: added with the switches and selectors
   // 36 ModelInfo: added with the tooltips and detail pages
@@ -135,7 +144,9 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
   // 54 QuorvelTooltip: added with the tooltips and detail pages
   // 55 HeaderLanguageSelector: added with the switches and selectors
   // 56 GRInfoHover: added with the tooltips and detail pages
-  // 57 QuorvelNumericEditor (then the key handler that feeds it): added with value entry
+  // 57 QuorvelNumericEditor: the inline value editor over the whole window
+  auto* numericEditor = static_cast<QuorvelNumericEditor*>(
+    g.AttachControl(new QuorvelNumericEditor(g.GetBounds(), images.mGlyphs, state, numericState)));
   // 58 BrennickBrand
   g.AttachControl(new BrennickBrand(GetBrandRect(edu), plug));
   // 59 BrennickAbout
@@ -146,6 +157,9 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
     const iplug::IBitmap french = loader.Load("LanguageRestart", false);
     g.AttachControl(new LanguageRestartModal(g.GetBounds(), plug, french, english));
   }
+
+  // Keys the control under the mouse does not take feed the value editor, or go on to the host.
+  g.SetKeyHandlerFunc(KeyHandlerLambda{numericEditor});
 
   // Scale mode: dragging the corner changes the scale, never the base size, and never runs the
   // layout again.
