@@ -1,11 +1,11 @@
 #include "QuorvelNumericEditor.h"
 
+#include "EditorPalette.h"
 #include "GlyphMetrics.h"
 #include "QuorvelKnob.h"
 #include "ValueEntry.h"
 
 #include "core/TalvernQuorvel.h"
-#include "framework/graphics/IColor.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/VirtualKeyCodes.h"
 #include "framework/plugin/IEditorDelegate.h"
@@ -16,11 +16,8 @@
 
 namespace
 {
-const iplug::IColor kBoxFill(255, 10, 15, 20);
-const iplug::IColor kFrameGold(255, 245, 166, 35);
-const iplug::IColor kFrameRed(255, 242, 72, 84);
-const iplug::IColor kSelection(255, 57, 90, 115);
-const iplug::IColor kCaret(255, 239, 245, 249);
+constexpr iplug::IColor kBoxFill(255, 10, 15, 20);
+constexpr iplug::IColor kSelection(255, 57, 90, 115);
 
 constexpr float kBoxRadius = 5.f;
 constexpr float kFrameThickness = 1.3f;
@@ -102,7 +99,8 @@ bool QuorvelNumericEditor::OnKeyDown(float x, float y, const iplug::IKeyPress& k
   s.mCaret = std::min(s.mCaret, s.mText.size());
   if (key.C)
   {
-    if (key.VK == 65 || key.VK == 97)
+    // Ctrl+A, by the letter's code or by its lower-case character code.
+    if (key.VK == iplug::kVK_A || key.VK == 'a')
     {
       SelectAll(s);
       SetDirty(false);
@@ -185,7 +183,7 @@ void QuorvelNumericEditor::OnResize()
   if (IsOpen())
     Cancel();
   if (const iplug::IGraphics* g = GetUI())
-    SetTargetAndDrawRECTs(iplug::IRECT(0.f, 0.f, static_cast<float>(g->Width()), static_cast<float>(g->Height())));
+    SetTargetAndDrawRECTs(g->GetBounds());
 }
 
 bool QuorvelNumericEditor::IsDirty()
@@ -249,7 +247,7 @@ void QuorvelNumericEditor::Draw(iplug::IGraphics& g)
   const NumericEditorState& s = *mEditorState;
   const iplug::IRECT& box = s.mBox;
   g.FillRoundRect(kBoxFill, box, kBoxRadius);
-  g.DrawRoundRect(s.mParseError ? kFrameRed : kFrameGold, box, kBoxRadius, nullptr, kFrameThickness);
+  g.DrawRoundRect(s.mParseError ? kPaletteRed : kPaletteGold, box, kBoxRadius, nullptr, kFrameThickness);
 
   const char* text = s.mText.c_str();
   int size = 0;
@@ -273,6 +271,6 @@ void QuorvelNumericEditor::Draw(iplug::IGraphics& g)
   {
     const std::string beforeCaret = s.mText.substr(0, std::min(s.mCaret, s.mText.size()));
     const float caretX = x0 + static_cast<float>(GetGlyphTextWidth(beforeCaret.c_str(), size));
-    g.DrawLine(kCaret, caretX, box.T + 5.f, caretX, box.B - 5.f, nullptr, 1.f);
+    g.DrawLine(kPaletteOffWhite, caretX, box.T + 5.f, caretX, box.B - 5.f, nullptr, 1.f);
   }
 }
