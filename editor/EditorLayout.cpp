@@ -1,12 +1,21 @@
 #include "core/EditorLayout.h"
 
+#include "AssistToggle.h"
+#include "AttackSource.h"
 #include "EditorImageLoader.h"
 #include "EmbeddedImageLookup.h"
 #include "FaceplateGeometry.h"
+#include "FetSlowToggle.h"
+#include "HeaderLanguageSelector.h"
+#include "ModelSelector.h"
 #include "NumericEditorState.h"
 #include "QuorvelFaceplate.h"
+#include "QuorvelToggle.h"
 #include "SharedEditorImages.h"
+#include "SizeSelector.h"
 #include "TooltipVisualState.h"
+#include "TransferViewToggle.h"
+#include "ViewModeSelector.h"
 
 #include "core/TalvernQuorvel.h"
 #include "framework/graphics/IColor.h"
@@ -54,7 +63,8 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
   g.AttachControl(new QuorvelFaceplate(faceplateRect, plug, images.mFaceplate, images.mFaceplateWide,
                                        images.mFaceplatePro, images.mFaceplateProWide, images.mHelpStrips,
                                        images.mGlyphs, images.mAssets, state));
-  // 2 TransferViewToggle: added with the switches and selectors
+  // 2 TransferViewToggle: the transfer curve's 30 dB / 60 dB switch
+  g.AttachControl(new TransferViewToggle(GetRangeToggleRect(edu), plug, state));
   // 3 QuorvelKnob kThreshold (slot 0): added with the knob control
   // 4 QuorvelValueHit of the slot 0 knob: added with value entry
   // 5 QuorvelKnob kRatio (slot 1): added with the knob control
@@ -87,18 +97,30 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
   // 32 QuorvelValueHit of the kVcaAttack knob: added with value entry
   // 33 QuorvelKnob kVcaRelease (slot 3): added with the knob control
   // 34 QuorvelValueHit of the kVcaRelease knob: added with value entry
-  // 35 ModelSelector kCompressorType: added with the switches and selectors
+  // 35 ModelSelector kCompressorType: the character menu
+  g.AttachControl(new ModelSelector(GetCharacterSelectorRect(edu), plug, state))->DisablePrompt(true);
   // 36 ModelInfo: added with the tooltips and detail pages
-  // 37 AttackSource (given the kAttack knob of row 7): added with the switches and selectors
-  // 38 FetSlowToggle kFetSlowAttack: added with the switches
-  // 39 AssistToggle kAutoRelease (position 3): added with the switches
-  // 40 AssistToggle kVcaAutoRelease (position 3): added with the switches
-  // 41 AssistToggle kAutoMakeup (position 4): added with the switches
-  // 42 QuorvelToggle kSoftKnee: added with the switches
-  // 43 QuorvelToggle kBypass: added with the switches
-  // 44 QuorvelToggle kDelta (hidden in the compact view): added with the switches
-  // 45 SizeSelector: added with the switches and selectors
-  // 46 ViewModeSelector: added with the switches and selectors
+  // 37 AttackSource (given the kAttack knob of row 7): the attack-by-source menu
+  g.AttachControl(new AttackSource(GetAttackSourceRect(edu), plug, nullptr, images.mAssets, state))
+    ->DisablePrompt(true);
+  // 38 FetSlowToggle kFetSlowAttack: in AttackSource's place, above it
+  g.AttachControl(new FetSlowToggle(GetAttackSourceRect(edu), plug, images.mAssets, state));
+  // 39 AssistToggle kAutoRelease (position 3)
+  g.AttachControl(new AssistToggle(plug, kAutoRelease, 3, images.mAssets, state));
+  // 40 AssistToggle kVcaAutoRelease (position 3)
+  g.AttachControl(new AssistToggle(plug, kVcaAutoRelease, 3, images.mAssets, state));
+  // 41 AssistToggle kAutoMakeup (position 4)
+  g.AttachControl(new AssistToggle(plug, kAutoMakeup, 4, images.mAssets, state));
+  // 42 QuorvelToggle kSoftKnee
+  g.AttachControl(new QuorvelToggle(GetSoftKneeToggleRect(edu), plug, kSoftKnee, state, images.mAssets));
+  // 43 QuorvelToggle kBypass
+  g.AttachControl(new QuorvelToggle(GetBypassToggleRect(edu), plug, kBypass, state, images.mAssets));
+  // 44 QuorvelToggle kDelta (hidden in the compact view)
+  g.AttachControl(new QuorvelToggle(GetDeltaToggleRect(edu), plug, kDelta, state, images.mAssets));
+  // 45 SizeSelector
+  g.AttachControl(new SizeSelector(GetSizeSelectorRect(edu), plug, images.mGlyphs, state));
+  // 46 ViewModeSelector
+  g.AttachControl(new ViewModeSelector(GetViewModeSelectorRect(edu), plug, images.mAssets, state));
   // 47 AdviceClick: added with the advice strip
   // 48 AdvancedPanelFace: added with the expert panel
   // 49 AdvancedSetting kExternalSidechain: added with the expert panel
@@ -107,7 +129,8 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
   // 52 ExpertFrequencyKnob kSidechainHpfFreq: added with the expert panel
   // 53 ExpertTab: added with the expert panel
   // 54 QuorvelTooltip: added with the tooltips and detail pages
-  // 55 HeaderLanguageSelector: added with the switches and selectors
+  // 55 HeaderLanguageSelector
+  g.AttachControl(new HeaderLanguageSelector(GetLanguageSelectorRect(edu), plug));
   // 56 GRInfoHover: added with the tooltips and detail pages
   // 57 QuorvelNumericEditor (then the key handler that feeds it): added with value entry
   // 58 BrennickBrand: added with the about panel

@@ -31,7 +31,7 @@ TEST(EditorLayout, AttachesThePanelThenTheFaceplateAndPutsTheResizerInTheCorner)
   iplug::IGraphics& g = editor.Graphics();
   EXPECT_EQ(g.Width(), 1540);
   EXPECT_EQ(g.Height(), 744);
-  ASSERT_EQ(g.NControls(), 2);
+  ASSERT_GE(g.NControls(), 2); // the rows after the faceplate are checked with their controls
   EXPECT_EQ(g.GetControl(0), g.GetBackgroundControl());
   EXPECT_EQ(g.GetControl(0)->GetRECT(), iplug::IRECT(0.f, 0.f, 1540.f, 744.f));
   auto* faceplate = dynamic_cast<QuorvelFaceplate*>(g.GetControl(1));
