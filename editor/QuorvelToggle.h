@@ -33,6 +33,9 @@ public:
   // Delta follows Bypass and Soft Knee the character, so both redraw every frame.
   bool IsDirty() override;
 
+  // The editor's shared hover, press and page state, as this switch sees it.
+  talvern::tooltip_visual::State& GetSharedState() { return *mState; }
+
 private:
   bool EduView() const;
   bool IsOn() const;
