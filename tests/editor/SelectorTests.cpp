@@ -452,6 +452,12 @@ TEST(Menus, TheCurveRangeSwitchWritesTheShownCharactersEntryOnly)
   EXPECT_FALSE(plug.mCurveRange60[kCompressorFet]);
   EXPECT_FALSE(plug.mCurveRange60[kCompressorVca]);
   EXPECT_EQ(state.mHoveredId, talvern::kHoverIdTransferView);
+
+  // A quick second click just across the middle is a click of its own.
+  editor.Graphics().SetDoubleClickTime(iplug::IGraphics::kDefaultDoubleClickSeconds);
+  editor.Click(r.MW() - 1.f, r.MH());
+  editor.Click(r.MW() + 1.f, r.MH());
+  EXPECT_TRUE(plug.mCurveRange60[kCompressorOpto]);
   EXPECT_EQ(tqtest::GestureLines(editor.Handler()), Lines{});
 }
 

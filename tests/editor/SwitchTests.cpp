@@ -148,16 +148,22 @@ TEST(Switches, TwoQuickClicksOnBypassToggleItTwiceAndAnyButtonSwitches)
 {
   EditorHarness editor(View(true));
   const iplug::IRECT bypass = GetBypassToggleRect(true);
-  editor.DoubleClick(bypass.MW(), bypass.MH());
-  Lines expected = OneEdit(kBypass, 1.0);
-  for (const std::string& line : OneEdit(kBypass, 0.0))
-    expected.push_back(line);
-  EXPECT_EQ(Gestures(editor), expected);
-  EXPECT_FALSE(editor.Plug().GetParam(kBypass)->Bool());
+  // From on, a reset to the default would look like the first toggle and swallow the second.
+  for (const double start : {0.0, 1.0})
+  {
+    editor.SetParam(kBypass, start);
+    editor.Handler().Clear();
+    editor.DoubleClick(bypass.MW(), bypass.MH());
+    Lines expected = OneEdit(kBypass, 1.0 - start);
+    for (const std::string& line : OneEdit(kBypass, start))
+      expected.push_back(line);
+    EXPECT_EQ(Gestures(editor), expected) << start;
+    EXPECT_EQ(editor.Plug().GetParam(kBypass)->Value(), start);
+  }
 
   editor.Handler().Clear();
   editor.Click(bypass.MW(), bypass.MH(), iplug::IMouseMod(false, true));
-  EXPECT_EQ(Gestures(editor), OneEdit(kBypass, 1.0));
+  EXPECT_EQ(Gestures(editor), OneEdit(kBypass, 0.0));
   EXPECT_EQ(editor.Plug().mAdviceFocus, kBypass);
 }
 
@@ -214,9 +220,10 @@ TEST(Switches, AutoAndSlowSwitchesTakeTheLeftButtonOnlyAndCloseAnOpenPageWhenAct
   const iplug::IRECT slow = GetAttackSourceRect(true);
   editor.Click(slow.MW(), slow.MH(), iplug::IMouseMod(false, true));
   EXPECT_EQ(Gestures(editor), Lines{});
+  editor.SetParam(kFetSlowAttack, 1.0); // from on, a reset to the default would swallow the second click
   editor.DoubleClick(slow.MW(), slow.MH());
-  Lines twice = OneEdit(kFetSlowAttack, 1.0);
-  for (const std::string& line : OneEdit(kFetSlowAttack, 0.0))
+  Lines twice = OneEdit(kFetSlowAttack, 0.0);
+  for (const std::string& line : OneEdit(kFetSlowAttack, 1.0))
     twice.push_back(line);
   EXPECT_EQ(Gestures(editor), twice);
   EXPECT_EQ(state.mDetailPage, talvern::kDetailPageNone);
