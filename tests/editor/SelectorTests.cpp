@@ -455,7 +455,9 @@ TEST(Menus, TheCurveRangeSwitchWritesTheShownCharactersEntryOnly)
 
   // A quick second click just across the middle is a click of its own.
   editor.Graphics().SetDoubleClickTime(iplug::IGraphics::kDefaultDoubleClickSeconds);
+  editor.Click(2.f, 2.f);
   editor.Click(r.MW() - 1.f, r.MH());
+  EXPECT_FALSE(plug.mCurveRange60[kCompressorOpto]);
   editor.Click(r.MW() + 1.f, r.MH());
   EXPECT_TRUE(plug.mCurveRange60[kCompressorOpto]);
   EXPECT_EQ(tqtest::GestureLines(editor.Handler()), Lines{});
