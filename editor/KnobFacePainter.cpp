@@ -192,12 +192,16 @@ void PaintKnobImage(cairo_t* cr, double edgePx, bool highlight)
 
 void PaintKnobFace(cairo_t* cr, const KnobImageKey& key)
 {
+  PaintKnobBase(cr, key.mHighlight);
+  PaintKnobValueLayers(cr, key);
+}
+
+void PaintKnobValueLayers(cairo_t* cr, const KnobImageKey& key)
+{
   const double s = SafeSizeFactor(key.mScale);
   const double radius = (key.mThresholdStyle || key.mPeakStyle) ? 38.5 : 40.0;
   const double w = (key.mHighlight ? 3.65 : 3.4) * std::clamp(s / 0.75, 0.82, 1.08) / s;
   const double angle = ValueToKnobAngle(key.mValue);
-
-  PaintKnobBase(cr, key.mHighlight);
 
   PaintKnobPath(cr, radius, -135.0, 135.0, 1.05 / s + w, kTrackShadowColour, 0.0);
   PaintKnobPath(cr, radius, -135.0, 135.0, 0.72 * w, kTrackColour, 0.0);

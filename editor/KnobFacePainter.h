@@ -63,8 +63,13 @@ void PaintKnobPointer(cairo_t* cr, float value, float sizeFactor, double innerRa
 
 // ---- Whole faces ----
 
-// The full face of a key, all fourteen layers.
+// The full face of a key, all fourteen layers: PaintKnobBase, then PaintKnobValueLayers.
 void PaintKnobFace(cairo_t* cr, const KnobImageKey& key);
+
+// The layers over the base that change with the key: track, value arc with glow and core, pointer.
+// Painted over a copy of the base layers they give the same pixels as PaintKnobFace, which lets
+// the live knobs keep the costly base (its blurred shadow) from one render to the next.
+void PaintKnobValueLayers(cairo_t* cr, const KnobImageKey& key);
 
 // Only the layers that do not move with the value (shadow, body, bevels, face, rim light): the
 // fallback knob images, over which the fallback painter strokes track, arcs and pointer.
