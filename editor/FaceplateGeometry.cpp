@@ -169,13 +169,8 @@ iplug::IRECT GetBypassToggleRect(bool eduView) { return ByView(kBypassToggleRect
 
 iplug::IRECT GetDeltaToggleRect(bool eduView) { return ByView(kDeltaToggleRect, eduView); }
 
-iplug::IRECT GetAttackSourceRect(bool eduView)
-{
-  // Follows the Attack column (slot 2) and the knob row, 66 lower in the compact view.
-  const float x = GetColumnOffset(2, eduView);
-  const float y = eduView ? 0.f : 66.f;
-  return iplug::IRECT(x + 370.f, y + 545.f, x + 432.f, y + 562.f);
-}
+// The widest of the row's AUTO-switch places, over the Attack column.
+iplug::IRECT GetAttackSourceRect(bool eduView) { return GetAssistToggleRect(2, eduView); }
 
 iplug::IRECT GetBrandRect(bool eduView) { return ByView(kBrandRect, eduView); }
 
