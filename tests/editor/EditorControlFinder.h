@@ -1,6 +1,6 @@
 #pragma once
 
-// Finds the controls the layout attached, by class and (for bound controls) parameter, and reads
+// Opens editors of a given view and finds the controls the layout attached, by class and (for bound controls) parameter, and reads
 // the images they should show, so tests can compare what is drawn with the artwork itself.
 
 #include "EditorHarness.h"
@@ -11,6 +11,18 @@
 
 namespace tqtest
 {
+
+// An editor of a view, character, language and scale.
+inline EditorOptions ViewOptions(bool edu, int character = kCompressorClean, int language = kLanguageEnglish,
+                                 float scale = 1.f)
+{
+  EditorOptions o;
+  o.mEduView = edu;
+  o.mCharacter = character;
+  o.mLanguage = language;
+  o.mScale = scale;
+  return o;
+}
 
 // The first attached control of class T (bound to param, unless param is kNoParameter); null if none.
 template <typename T>

@@ -32,20 +32,10 @@
 namespace
 {
 using tqtest::EditorHarness;
-using tqtest::EditorOptions;
 using tqtest::FindControl;
+using tqtest::ViewOptions;
 using Lines = std::vector<std::string>;
 using Size = std::pair<int, int>;
-
-EditorOptions Options(bool edu, int character = kCompressorClean, int language = kLanguageEnglish, float scale = 1.f)
-{
-  EditorOptions o;
-  o.mEduView = edu;
-  o.mCharacter = character;
-  o.mLanguage = language;
-  o.mScale = scale;
-  return o;
-}
 
 talvern::tooltip_visual::State& SharedState(EditorHarness& editor)
 {
@@ -141,7 +131,7 @@ TEST(Menus, ItemsAndChecksInBothLanguages)
   };
   for (const auto& row : rows)
   {
-    EditorHarness editor(Options(true, row.character, row.language, row.scale));
+    EditorHarness editor(ViewOptions(true, row.character, row.language, row.scale));
     iplug::IGraphics& g = editor.Graphics();
     auto* character = FindControl<ModelSelector>(g);
     auto* size = FindControl<SizeSelector>(g);
@@ -161,7 +151,7 @@ TEST(Menus, ItemsAndChecksInBothLanguages)
 
 TEST(Menus, AFreeScaleChecksNoSizeAndShowsItsPercentage)
 {
-  EditorHarness editor(Options(false));
+  EditorHarness editor(ViewOptions(false));
   editor.Graphics().Resize(800, 800, 1.1f, false); // as the corner resizer does
   auto* size = FindControl<SizeSelector>(editor.Graphics());
   ClickCentre(editor, *size);
@@ -195,7 +185,7 @@ TEST(Menus, AttackSourceOffersNineInstrumentsNoneChecked)
                         "PIANO - 20 ms", "BUS - 30 ms", "MASTER - 35 ms", "PEAK CONTROL - 1 ms"};
   for (const int language : {kLanguageEnglish, kLanguageFrench})
   {
-    EditorHarness editor(Options(true, kCompressorClean, language));
+    EditorHarness editor(ViewOptions(true, kCompressorClean, language));
     AttackSource* source = AttachAttackSource(editor).source;
     ClickCentre(editor, *source);
     EXPECT_EQ(MenuItems(source->GetMenu()), language == kLanguageEnglish ? english : french);
@@ -206,7 +196,7 @@ TEST(Menus, AttackSourceOffersNineInstrumentsNoneChecked)
 
 TEST(Menus, OpeningOrDismissingAMenuSendsNothing)
 {
-  EditorHarness editor(Options(true, kCompressorOpto));
+  EditorHarness editor(ViewOptions(true, kCompressorOpto));
   iplug::IGraphics& g = editor.Graphics();
   auto* character = FindControl<ModelSelector>(g);
   ClickCentre(editor, *character);
@@ -245,7 +235,7 @@ TEST(Menus, ACharacterChoiceIsOneEditThatMovesTheAdviceAndOpensItsPage)
   };
   for (const auto& row : rows)
   {
-    EditorHarness editor(Options(row.edu, row.from));
+    EditorHarness editor(ViewOptions(row.edu, row.from));
     auto& state = SharedState(editor);
     state.mDetailPage = 4;
     ClickCentre(editor, *FindControl<ModelSelector>(editor.Graphics()));
@@ -266,7 +256,7 @@ TEST(Menus, ACharacterChoiceIsOneEditThatMovesTheAdviceAndOpensItsPage)
 
 TEST(Menus, XlAsksTheHostForOneAndAHalfTimesTheView)
 {
-  EditorHarness editor(Options(false, kCompressorClean, kLanguageEnglish, 0.85f));
+  EditorHarness editor(ViewOptions(false, kCompressorClean, kLanguageEnglish, 0.85f));
   FakeEditorHost host;
   editor.Plug().SetEditorHost(&host);
   auto& state = SharedState(editor);
@@ -314,7 +304,7 @@ std::vector<Placement> Placements()
 
 TEST(Menus, TheViewSwitchResizesOnceAndEveryControlFollows)
 {
-  EditorHarness editor(Options(false, kCompressorClean, kLanguageEnglish, 0.85f));
+  EditorHarness editor(ViewOptions(false, kCompressorClean, kLanguageEnglish, 0.85f));
   FakeEditorHost host;
   editor.Plug().SetEditorHost(&host);
   auto& state = SharedState(editor);
@@ -349,7 +339,7 @@ TEST(Menus, TheViewSwitchResizesOnceAndEveryControlFollows)
 
 TEST(Menus, AResizeTheHostRefusesLeavesTheEditorAtTheSizeItHas)
 {
-  EditorHarness editor(Options(false, kCompressorClean, kLanguageEnglish, 0.85f));
+  EditorHarness editor(ViewOptions(false, kCompressorClean, kLanguageEnglish, 0.85f));
   FakeEditorHost host;
   host.mAgree = false;
   TalvernQuorvel& plug = editor.Plug();
@@ -390,7 +380,7 @@ TEST(Menus, TheLanguageChoiceWritesThePreferenceAndShowsTheNotice)
   TemporaryFolder folder;
   ScopedEnvironment env;
   env.Set("LOCALAPPDATA", folder.Path().string());
-  EditorHarness editor(Options(true));
+  EditorHarness editor(ViewOptions(true));
   TalvernQuorvel& plug = editor.Plug();
   auto* language = FindControl<HeaderLanguageSelector>(editor.Graphics());
 
@@ -413,7 +403,7 @@ TEST(Menus, TheLanguageChoiceWritesThePreferenceAndShowsTheNotice)
 
 TEST(Menus, PeakControlSetsAttackAsOneEditOnlyWhereAttackIsEditable)
 {
-  EditorHarness editor(Options(true));
+  EditorHarness editor(ViewOptions(true));
   const auto [source, sharedState] = AttachAttackSource(editor);
   auto& state = *sharedState;
   state.mDetailPage = 4;
@@ -438,7 +428,7 @@ TEST(Menus, PeakControlSetsAttackAsOneEditOnlyWhereAttackIsEditable)
 
 TEST(Menus, TheCurveRangeSwitchWritesTheShownCharactersEntryOnly)
 {
-  EditorHarness editor(Options(false, kCompressorOpto));
+  EditorHarness editor(ViewOptions(false, kCompressorOpto));
   TalvernQuorvel& plug = editor.Plug();
   const iplug::IRECT r = GetRangeToggleRect(false);
   editor.Click(r.MW(), r.MH(), iplug::IMouseMod(false, true)); // any button; the middle is 60 dB

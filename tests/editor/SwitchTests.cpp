@@ -20,17 +20,9 @@
 namespace
 {
 using tqtest::EditorHarness;
-using tqtest::EditorOptions;
 using tqtest::FindControl;
+using tqtest::ViewOptions;
 using Lines = std::vector<std::string>;
-
-EditorOptions View(bool edu, int character = kCompressorClean)
-{
-  EditorOptions o;
-  o.mEduView = edu;
-  o.mCharacter = character;
-  return o;
-}
 
 Lines OneEdit(int param, double normalized)
 {
@@ -101,7 +93,7 @@ TEST(Switches, ShowAndTakeClicksByCharacterAndView)
   {
     for (int character = 0; character < kNumCompressorTypes; ++character)
     {
-      EditorHarness editor(View(edu, character));
+      EditorHarness editor(ViewOptions(edu, character));
       iplug::IGraphics& g = editor.Graphics();
       for (const SwitchRow& row : kSwitchRows)
       {
@@ -130,7 +122,7 @@ TEST(Switches, ShowAndTakeClicksByCharacterAndView)
 
 TEST(Switches, DeltaIsHiddenInTheCompactViewUntilTheViewChanges)
 {
-  EditorHarness editor(View(false));
+  EditorHarness editor(ViewOptions(false));
   auto* delta = FindControl<iplug::IControl>(editor.Graphics(), kDelta);
   EXPECT_TRUE(delta->IsHidden());
   EXPECT_TRUE(delta->GetRECT().Empty());
@@ -146,7 +138,7 @@ TEST(Switches, DeltaIsHiddenInTheCompactViewUntilTheViewChanges)
 
 TEST(Switches, TwoQuickClicksOnBypassToggleItTwiceAndAnyButtonSwitches)
 {
-  EditorHarness editor(View(true));
+  EditorHarness editor(ViewOptions(true));
   const iplug::IRECT bypass = GetBypassToggleRect(true);
   // From on, a reset to the default would look like the first toggle and swallow the second.
   for (const double start : {0.0, 1.0})
@@ -169,7 +161,7 @@ TEST(Switches, TwoQuickClicksOnBypassToggleItTwiceAndAnyButtonSwitches)
 
 TEST(Switches, SoftKneeTakesTheHalfClickedAndSendsNothingForTheChosenOne)
 {
-  EditorHarness editor(View(true));
+  EditorHarness editor(ViewOptions(true));
   const iplug::IRECT knee = GetSoftKneeToggleRect(true);
   editor.Plug().mAdviceFocus = kAttack;
   editor.Click(knee.L + 5.f, knee.MH()); // "hard", already chosen
@@ -194,7 +186,7 @@ TEST(Switches, SoftKneeTakesTheHalfClickedAndSendsNothingForTheChosenOne)
 
 TEST(Switches, AutoAndSlowSwitchesTakeTheLeftButtonOnlyAndCloseAnOpenPageWhenActive)
 {
-  EditorHarness editor(View(true));
+  EditorHarness editor(ViewOptions(true));
   auto& state = FindControl<QuorvelToggle>(editor.Graphics(), kBypass)->GetSharedState();
   const iplug::IRECT autoRelease = GetAssistToggleRect(3, true);
 
@@ -233,7 +225,7 @@ TEST(Switches, AutoAndSlowSwitchesTakeTheLeftButtonOnlyAndCloseAnOpenPageWhenAct
 
 TEST(Switches, FixedSwitchesAreVeiledAndStillTakeTheHover)
 {
-  EditorHarness editor(View(true, kCompressorOpto));
+  EditorHarness editor(ViewOptions(true, kCompressorOpto));
   iplug::IGraphics& g = editor.Graphics();
   auto* knee = FindControl<QuorvelToggle>(g, kSoftKnee);
   auto& state = knee->GetSharedState();
@@ -302,7 +294,7 @@ TEST(Switches, ButtonsShowTheImageOfTheirStateAndView)
   };
   for (const auto& row : rows)
   {
-    EditorHarness editor(View(row.edu, row.character));
+    EditorHarness editor(ViewOptions(row.edu, row.character));
     for (const auto& [param, value] : row.settings)
       editor.SetParam(param, value);
     editor.DrawFrame();
@@ -331,7 +323,7 @@ char FrameTint(EditorHarness& editor, const iplug::IRECT& r)
 
 TEST(Switches, DeltasHoverFrameIsTealUnlessBypassMutesIt)
 {
-  EditorHarness editor(View(true));
+  EditorHarness editor(ViewOptions(true));
   const iplug::IRECT delta = GetDeltaToggleRect(true);
   editor.SetParam(kDelta, 1);
   EXPECT_EQ(FrameTint(editor, delta), 'g');
