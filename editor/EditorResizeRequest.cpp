@@ -1,5 +1,6 @@
 #include "EditorResizeRequest.h"
 
+#include "core/EditorSize.h"
 #include "core/TalvernQuorvel.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/plugin/IEditorHost.h"
@@ -65,9 +66,10 @@ bool RequestEditorViewAndScale(TalvernQuorvel& plug, bool eduView, float scale)
   ui = plug.GetUI();
   if (ui == nullptr)
     return false; // the editor closed during the host's answer
-  // SetUIScale does nothing while another resize runs: the view flag would then disagree with
-  // the graphics object.
-  const bool applied = ui->Width() == plug.GetBaseWidth() && ui->Height() == plug.GetBaseHeight();
+  // SetUIScale does nothing while another resize runs (or for a scale that is not a number): the
+  // view flag would then disagree with the graphics object.
+  const bool applied = ui->Width() == plug.GetBaseWidth() && ui->Height() == plug.GetBaseHeight()
+                    && ui->GetDrawScale() == ClampUIScale(scale);
   if (applied && !refused)
     return true;
 

@@ -364,8 +364,15 @@ TEST(Menus, AResizeTheHostRefusesLeavesTheEditorAtTheSizeItHas)
   EXPECT_EQ(plug.mUIScale, 0.85f);
   EXPECT_EQ(Size(plug.GetEditorWidth(), plug.GetEditorHeight()), Size(680, 680));
 
-  // Once the host agrees, the same request goes through: nothing was left half-recorded.
+  // A click that arrives while another resize runs cannot resize: the view stays as it is.
   host.mAgree = true;
+  plug.mResizing = true;
+  editor.Click(view.R - 5.f, view.MH());
+  plug.mResizing = false;
+  EXPECT_FALSE(plug.mEduView);
+  EXPECT_EQ(g.Width(), 800);
+
+  // Once the host agrees, the same request goes through: nothing was left half-recorded.
   ClickCentre(editor, *FindControl<SizeSelector>(g));
   ChooseItem(editor, 4);
   EXPECT_EQ(host.mRequests.size(), 3u);
