@@ -1,6 +1,7 @@
 #include "AttackSource.h"
 
 #include "FaceplateGeometry.h"
+#include "QuorvelKnob.h"
 #include "SwitchSupport.h"
 
 #include "core/TalvernQuorvel.h"
@@ -38,7 +39,7 @@ constexpr std::array<const char*, kAttackPresets.size()> kEnglishLabels = {
 };
 } // namespace
 
-AttackSource::AttackSource(const iplug::IRECT& bounds, TalvernQuorvel* plug, iplug::IControl* attackKnob,
+AttackSource::AttackSource(const iplug::IRECT& bounds, TalvernQuorvel* plug, QuorvelKnob* attackKnob,
                            const EditorAssets& assets, std::shared_ptr<talvern::tooltip_visual::State> state)
   : IControl(bounds), mPlug(plug), mAttackKnob(attackKnob), mAssets(assets), mState(std::move(state))
 {

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QuorvelKnob;
 class TalvernQuorvel;
 
 class AttackSource : public iplug::igraphics::IControl
@@ -19,7 +20,7 @@ class AttackSource : public iplug::igraphics::IControl
 public:
   // attackKnob is the knob bound to Attack, which the choice sets (not owned; the graphics object
   // owns both and destroys them together).
-  AttackSource(const iplug::IRECT& bounds, TalvernQuorvel* plug, iplug::IControl* attackKnob,
+  AttackSource(const iplug::IRECT& bounds, TalvernQuorvel* plug, QuorvelKnob* attackKnob,
                const EditorAssets& assets, std::shared_ptr<talvern::tooltip_visual::State> state);
 
   // Left button, while Attack is editable: opens the menu (nothing checked). Sends nothing.
@@ -37,7 +38,7 @@ private:
   bool AttackEditable() const;
 
   TalvernQuorvel* mPlug;
-  iplug::IControl* mAttackKnob;
+  QuorvelKnob* mAttackKnob;
   EditorAssets mAssets;
   std::shared_ptr<talvern::tooltip_visual::State> mState;
   iplug::IPopupMenu mMenu;

@@ -1,8 +1,9 @@
 #pragma once
 
-// Opens editors of a given view and finds the controls the layout attached, by class and (for bound controls) parameter, and reads
+// Opens editors of a given view, finds the layout's bound controls by parameter, and reads
 // the images they should show, so tests can compare what is drawn with the artwork itself.
 
+#include "EditorControlLookup.h"
 #include "EditorHarness.h"
 
 #include "editor/EditorImageLoader.h"
@@ -24,27 +25,14 @@ inline EditorOptions ViewOptions(bool edu, int character = kCompressorClean, int
   return o;
 }
 
-// The first attached control of class T (bound to param, unless param is kNoParameter); null if none.
+// The first attached control of class T bound to param; null when there is none.
 template <typename T>
-T* FindControl(iplug::IGraphics& g, int param = iplug::kNoParameter)
+T* FindBoundControl(const iplug::IGraphics& g, int param)
 {
-  for (int i = 0; i < g.NControls(); ++i)
-  {
-    auto* control = dynamic_cast<T*>(g.GetControl(i));
-    if (control != nullptr && (param == iplug::kNoParameter || control->GetParamIdx() == param))
+  for (T* control : FindControls<T>(g))
+    if (control->GetParamIdx() == param)
       return control;
-  }
   return nullptr;
-}
-
-template <typename T>
-int FindControlIndex(iplug::IGraphics& g, int param = iplug::kNoParameter)
-{
-  T* control = FindControl<T>(g, param);
-  for (int i = 0; i < g.NControls(); ++i)
-    if (control != nullptr && g.GetControl(i) == control)
-      return i;
-  return -1;
 }
 
 // How many of the image's opaque pixels differ (by more than 2 in a channel) from what the editor

@@ -32,6 +32,7 @@
 namespace
 {
 using tqtest::EditorHarness;
+using tqtest::FindBoundControl;
 using tqtest::FindControl;
 using tqtest::ViewOptions;
 using Lines = std::vector<std::string>;
@@ -39,7 +40,7 @@ using Size = std::pair<int, int>;
 
 talvern::tooltip_visual::State& SharedState(EditorHarness& editor)
 {
-  return FindControl<QuorvelToggle>(editor.Graphics(), kBypass)->GetSharedState();
+  return FindBoundControl<QuorvelToggle>(editor.Graphics(), kBypass)->GetSharedState();
 }
 
 // The texts of a menu, each marked "*" when checked.
@@ -77,33 +78,6 @@ public:
   bool mAgree = true;
   std::vector<Size> mRequests;
 };
-
-// The Attack knob does not exist yet: a plain control bound to Attack stands in for it, with an
-// attack-by-source button of its own above everything else.
-class AttackKnobStandIn : public iplug::IControl
-{
-public:
-  explicit AttackKnobStandIn(bool edu) : IControl(GetKnobRect(2, edu), kAttack) {}
-  void Draw(iplug::IGraphics& g) override { (void)g; }
-};
-
-struct AttackSourceWithKnob
-{
-  AttackSource* source;
-  std::shared_ptr<talvern::tooltip_visual::State> state;
-};
-
-AttackSourceWithKnob AttachAttackSource(EditorHarness& editor)
-{
-  iplug::IGraphics& g = editor.Graphics();
-  const bool edu = editor.Plug().mEduView;
-  auto state = std::make_shared<talvern::tooltip_visual::State>();
-  iplug::IControl* knob = g.AttachControl(new AttackKnobStandIn(edu));
-  knob->SetValueFromDelegate(editor.Plug().GetParam(kAttack)->GetNormalized());
-  auto* source = static_cast<AttackSource*>(
-    g.AttachControl(new AttackSource(GetAttackSourceRect(edu), &editor.Plug(), knob, EditorAssets{}, state)));
-  return {source, state};
-}
 
 // ---- Menu contents ------------------------------------------------------------------------------
 
@@ -186,7 +160,7 @@ TEST(Menus, AttackSourceOffersNineInstrumentsNoneChecked)
   for (const int language : {kLanguageEnglish, kLanguageFrench})
   {
     EditorHarness editor(ViewOptions(true, kCompressorClean, language));
-    AttackSource* source = AttachAttackSource(editor).source;
+    auto* source = FindControl<AttackSource>(editor.Graphics());
     ClickCentre(editor, *source);
     EXPECT_EQ(MenuItems(source->GetMenu()), language == kLanguageEnglish ? english : french);
   }
@@ -283,7 +257,7 @@ struct Placement
 std::vector<Placement> Placements()
 {
   const auto bound = [](int param) {
-    return [param](iplug::IGraphics& g) { return FindControl<iplug::IControl>(g, param); };
+    return [param](iplug::IGraphics& g) { return FindBoundControl<iplug::IControl>(g, param); };
   };
   return {
     {"curve range", [](iplug::IGraphics& g) { return FindControl<TransferViewToggle>(g); }, GetRangeToggleRect},
@@ -411,8 +385,8 @@ TEST(Menus, TheLanguageChoiceWritesThePreferenceAndShowsTheNotice)
 TEST(Menus, PeakControlSetsAttackAsOneEditOnlyWhereAttackIsEditable)
 {
   EditorHarness editor(ViewOptions(true));
-  const auto [source, sharedState] = AttachAttackSource(editor);
-  auto& state = *sharedState;
+  auto* source = FindControl<AttackSource>(editor.Graphics());
+  auto& state = SharedState(editor);
   state.mDetailPage = 4;
   ClickCentre(editor, *source);
   EXPECT_EQ(state.mDetailPage, talvern::kDetailPageNone);

@@ -2,6 +2,7 @@
 // view, the host edits a click sends, the images, veils, knee highlight and hover frames drawn.
 #include "EditorControlFinder.h"
 #include "EditorHarness.h"
+#include "PixelNear.h"
 
 #include "editor/AttackSource.h"
 #include "editor/FaceplateGeometry.h"
@@ -20,6 +21,7 @@
 namespace
 {
 using tqtest::EditorHarness;
+using tqtest::FindBoundControl;
 using tqtest::FindControl;
 using tqtest::ViewOptions;
 using Lines = std::vector<std::string>;
@@ -45,9 +47,7 @@ Rgba8 Veiled(const Rgba8& under)
 
 void ExpectNear(const Rgba8& got, const Rgba8& want, const std::string& what)
 {
-  EXPECT_NEAR(got.r, want.r, 2) << what;
-  EXPECT_NEAR(got.g, want.g, 2) << what;
-  EXPECT_NEAR(got.b, want.b, 2) << what;
+  EXPECT_TRUE(pixel_probe::Near(got, {want.r, want.g, want.b}, 2)) << what;
 }
 
 // An opaque pixel near the middle of an image: what the screen shows there when it is drawn.
@@ -98,7 +98,7 @@ TEST(Switches, ShowAndTakeClicksByCharacterAndView)
       for (const SwitchRow& row : kSwitchRows)
       {
         const std::string where = std::string(row.name) + (edu ? " edu " : " compact ") + std::to_string(character);
-        iplug::IControl* control = FindControl<iplug::IControl>(g, row.param);
+        iplug::IControl* control = FindBoundControl<iplug::IControl>(g, row.param);
         ASSERT_NE(control, nullptr) << where;
         const bool shown = row.shown[static_cast<size_t>(character)] && (edu || !row.educationalOnly);
         const bool active = shown && row.active[static_cast<size_t>(character)];
@@ -123,7 +123,7 @@ TEST(Switches, ShowAndTakeClicksByCharacterAndView)
 TEST(Switches, DeltaIsHiddenInTheCompactViewUntilTheViewChanges)
 {
   EditorHarness editor(ViewOptions(false));
-  auto* delta = FindControl<iplug::IControl>(editor.Graphics(), kDelta);
+  auto* delta = FindBoundControl<iplug::IControl>(editor.Graphics(), kDelta);
   EXPECT_TRUE(delta->IsHidden());
   EXPECT_TRUE(delta->GetRECT().Empty());
 
@@ -187,7 +187,7 @@ TEST(Switches, SoftKneeTakesTheHalfClickedAndSendsNothingForTheChosenOne)
 TEST(Switches, AutoAndSlowSwitchesTakeTheLeftButtonOnlyAndCloseAnOpenPageWhenActive)
 {
   EditorHarness editor(ViewOptions(true));
-  auto& state = FindControl<QuorvelToggle>(editor.Graphics(), kBypass)->GetSharedState();
+  auto& state = FindBoundControl<QuorvelToggle>(editor.Graphics(), kBypass)->GetSharedState();
   const iplug::IRECT autoRelease = GetAssistToggleRect(3, true);
 
   state.mDetailPage = 4;
@@ -227,7 +227,7 @@ TEST(Switches, FixedSwitchesAreVeiledAndStillTakeTheHover)
 {
   EditorHarness editor(ViewOptions(true, kCompressorOpto));
   iplug::IGraphics& g = editor.Graphics();
-  auto* knee = FindControl<QuorvelToggle>(g, kSoftKnee);
+  auto* knee = FindBoundControl<QuorvelToggle>(g, kSoftKnee);
   auto& state = knee->GetSharedState();
   const iplug::IRECT kneeRect = knee->GetRECT();
 
@@ -263,7 +263,7 @@ TEST(Switches, ButtonsShowTheImageOfTheirStateAndView)
 {
   using Finder = std::function<iplug::IControl*(iplug::IGraphics&)>;
   const auto bound = [](int param) -> Finder {
-    return [param](iplug::IGraphics& g) { return FindControl<iplug::IControl>(g, param); };
+    return [param](iplug::IGraphics& g) { return FindBoundControl<iplug::IControl>(g, param); };
   };
   const Finder viewSwitch = [](iplug::IGraphics& g) { return FindControl<ViewModeSelector>(g); };
   const Finder sourceButton = [](iplug::IGraphics& g) { return FindControl<AttackSource>(g); };
