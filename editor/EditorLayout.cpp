@@ -1,13 +1,34 @@
 #include "core/EditorLayout.h"
 
+#include "AdvancedPanelFace.h"
+#include "AdvancedSetting.h"
 #include "AdviceClick.h"
+#include "AssistToggle.h"
+#include "AttackSource.h"
+#include "BrennickAbout.h"
+#include "BrennickBrand.h"
 #include "EditorImageLoader.h"
 #include "EmbeddedImageLookup.h"
+#include "ExpertFrequencyKnob.h"
+#include "ExpertTab.h"
 #include "FaceplateGeometry.h"
+#include "FetSlowToggle.h"
+#include "HeaderLanguageSelector.h"
+#include "KeyHandlerLambda.h"
+#include "LanguageRestartModal.h"
+#include "LayoutGeometry.h"
+#include "ModelSelector.h"
 #include "NumericEditorState.h"
 #include "QuorvelFaceplate.h"
+#include "QuorvelKnob.h"
+#include "QuorvelNumericEditor.h"
+#include "QuorvelToggle.h"
+#include "QuorvelValueHit.h"
 #include "SharedEditorImages.h"
+#include "SizeSelector.h"
 #include "TooltipVisualState.h"
+#include "TransferViewToggle.h"
+#include "ViewModeSelector.h"
 
 #include "core/TalvernQuorvel.h"
 #include "framework/graphics/IColor.h"
@@ -42,6 +63,8 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
   const EditorImageLoader loader(g, plug->UseEnglishUI());
   const SharedEditorImages images = LoadSharedEditorImages(loader);
 
+  // Made before the first control; every control that shares one gets its own reference (the
+  // numeric state goes to the knobs and the value entry).
   auto state = std::make_shared<talvern::tooltip_visual::State>();
   auto numericState = std::make_shared<NumericEditorState>();
 
@@ -53,66 +76,115 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
   g.AttachControl(new QuorvelFaceplate(faceplateRect, plug, images.mFaceplate, images.mFaceplateWide,
                                        images.mFaceplatePro, images.mFaceplateProWide, images.mHelpStrips,
                                        images.mGlyphs, images.mAssets, state));
-  // 2 TransferViewToggle: added with the switches and selectors
-  // 3 QuorvelKnob kThreshold (slot 0): added with the knob control
-  // 4 QuorvelValueHit of the slot 0 knob: added with value entry
-  // 5 QuorvelKnob kRatio (slot 1): added with the knob control
-  // 6 QuorvelValueHit of the slot 1 knob: added with value entry
-  // 7 QuorvelKnob kAttack (slot 2, handed to row 37): added with the knob control
-  // 8 QuorvelValueHit of the slot 2 knob: added with value entry
-  // 9 QuorvelKnob kRelease (slot 3): added with the knob control
-  // 10 QuorvelValueHit of the slot 3 knob: added with value entry
-  // 11 QuorvelKnob kMakeup (slot 4): added with the knob control
-  // 12 QuorvelValueHit of the slot 4 knob: added with value entry
-  // 13 QuorvelKnob kDryWet (slot 5): added with the knob control
-  // 14 QuorvelValueHit of the slot 5 knob: added with value entry
-  // 15 QuorvelKnob kInputGain (slot 6, no read-out): added with the knob control
-  // 16 QuorvelKnob kOutputGain (slot 7, no read-out): added with the knob control
-  // 17 QuorvelKnob kPeakReduction (slot 0): added with the knob control
-  // 18 QuorvelValueHit of the kPeakReduction knob: added with value entry
-  // 19 QuorvelKnob kFetDrive (slot 0): added with the knob control
-  // 20 QuorvelValueHit of the kFetDrive knob: added with value entry
-  // 21 QuorvelKnob kFetRatio (slot 1): added with the knob control
-  // 22 QuorvelValueHit of the kFetRatio knob: added with value entry
-  // 23 QuorvelKnob kFetAttack (slot 2): added with the knob control
-  // 24 QuorvelValueHit of the kFetAttack knob: added with value entry
-  // 25 QuorvelKnob kFetRelease (slot 3): added with the knob control
-  // 26 QuorvelValueHit of the kFetRelease knob: added with value entry
-  // 27 QuorvelKnob kVcaThreshold (slot 0): added with the knob control
-  // 28 QuorvelValueHit of the kVcaThreshold knob: added with value entry
-  // 29 QuorvelKnob kVcaRatio (slot 1): added with the knob control
-  // 30 QuorvelValueHit of the kVcaRatio knob: added with value entry
-  // 31 QuorvelKnob kVcaAttack (slot 2): added with the knob control
-  // 32 QuorvelValueHit of the kVcaAttack knob: added with value entry
-  // 33 QuorvelKnob kVcaRelease (slot 3): added with the knob control
-  // 34 QuorvelValueHit of the kVcaRelease knob: added with value entry
-  // 35 ModelSelector kCompressorType: added with the switches and selectors
+  // 2 TransferViewToggle: the transfer curve's 30 dB / 60 dB switch
+  g.AttachControl(new TransferViewToggle(GetRangeToggleRect(edu), plug, state));
+  // 3 to 34: the seventeen knobs. The CLEAN parameters, the mix and the two gains own the eight
+  // slots; the knobs of the other characters lie on the CLEAN knob of the slot they replace.
+  // Slots 0 to 5 each get their value read-out right after the knob.
+  const auto attachKnob = [&](int param) {
+    const int slot = GetKnobSlot(param);
+    const bool largeSquareFace = slot <= 3;
+    return static_cast<QuorvelKnob*>(g.AttachControl(new QuorvelKnob(
+      GetKnobRect(slot, edu), plug, param, images.mGlyphs, images.mKnobs.mKnobSatin, images.mKnobs.mKnobHover,
+      largeSquareFace ? images.mKnobs.mKnobSatin72 : images.mKnobs.mKnobSatin52,
+      largeSquareFace ? images.mKnobs.mKnobHover72 : images.mKnobs.mKnobHover52, state, numericState)));
+  };
+  // The read-outs keep only their knob's index: they are bound to no parameter.
+  const auto attachValueHit = [&](QuorvelKnob* knob, int param) {
+    g.AttachControl(new QuorvelValueHit(GetValueReadoutRect(GetKnobSlot(param), edu), knob, plug, param, state));
+  };
+  // The Attack knob, for the attack-source button of row 37.
+  QuorvelKnob* attackKnob = nullptr;
+  // 3, 5, 7, 9, 11, 13, 15, 16: the knobs of slots 0 to 7
+  for (const int param : {kThreshold, kRatio, kAttack, kRelease, kMakeup, kDryWet, kInputGain, kOutputGain})
+  {
+    QuorvelKnob* knob = attachKnob(param);
+    if (param == kAttack)
+      attackKnob = knob;
+    // 4, 6, 8, 10, 12, 14: the value read-out of this knob (slots 0 to 5)
+    if (GetKnobSlot(param) < kNumKnobRowSlots)
+      attachValueHit(knob, param);
+  }
+  // 17 to 34: kPeakReduction, then the FET and the VCA knobs of slots 0 to 3
+  for (const int param : {kPeakReduction, kFetDrive, kFetRatio, kFetAttack, kFetRelease, kVcaThreshold, kVcaRatio,
+                          kVcaAttack, kVcaRelease})
+  {
+    // 18, 20, ..., 34: each with its value read-out
+    attachValueHit(attachKnob(param), param);
+  }
+  // 35 ModelSelector kCompressorType: the character menu
+  g.AttachControl(new ModelSelector(GetCharacterSelectorRect(edu), plug, state))->DisablePrompt(true);
   // 36 ModelInfo: added with the tooltips and detail pages
-  // 37 AttackSource (given the kAttack knob of row 7): added with the switches and selectors
-  // 38 FetSlowToggle kFetSlowAttack: added with the switches
-  // 39 AssistToggle kAutoRelease (position 3): added with the switches
-  // 40 AssistToggle kVcaAutoRelease (position 3): added with the switches
-  // 41 AssistToggle kAutoMakeup (position 4): added with the switches
-  // 42 QuorvelToggle kSoftKnee: added with the switches
-  // 43 QuorvelToggle kBypass: added with the switches
-  // 44 QuorvelToggle kDelta (hidden in the compact view): added with the switches
-  // 45 SizeSelector: added with the switches and selectors
-  // 46 ViewModeSelector: added with the switches and selectors
+  // 37 AttackSource (given the kAttack knob of row 7): the attack-by-source menu
+  g.AttachControl(new AttackSource(GetAttackSourceRect(edu), plug, attackKnob, images.mAssets, state))
+    ->DisablePrompt(true);
+  // 38 FetSlowToggle kFetSlowAttack: in AttackSource's place, above it
+  g.AttachControl(new FetSlowToggle(GetAttackSourceRect(edu), plug, images.mAssets, state));
+  // 39 AssistToggle kAutoRelease (position 3)
+  g.AttachControl(new AssistToggle(plug, kAutoRelease, 3, images.mAssets, state));
+  // 40 AssistToggle kVcaAutoRelease (position 3)
+  g.AttachControl(new AssistToggle(plug, kVcaAutoRelease, 3, images.mAssets, state));
+  // 41 AssistToggle kAutoMakeup (position 4)
+  g.AttachControl(new AssistToggle(plug, kAutoMakeup, 4, images.mAssets, state));
+  // 42 QuorvelToggle kSoftKnee
+  g.AttachControl(new QuorvelToggle(GetSoftKneeToggleRect(edu), plug, kSoftKnee, state, images.mAssets));
+  // 43 QuorvelToggle kBypass
+  g.AttachControl(new QuorvelToggle(GetBypassToggleRect(edu), plug, kBypass, state, images.mAssets));
+  // 44 QuorvelToggle kDelta (hidden in the compact view)
+  g.AttachControl(new QuorvelToggle(GetDeltaToggleRect(edu), plug, kDelta, state, images.mAssets));
+  // 45 SizeSelector
+  g.AttachControl(new SizeSelector(GetSizeSelectorRect(edu), plug, images.mGlyphs, state));
+  // 46 ViewModeSelector
+  g.AttachControl(new ViewModeSelector(GetViewModeSelectorRect(edu), plug, images.mAssets, state));
   // 47 AdviceClick: the advice strip's click zone
   g.AttachControl(new AdviceClick(kAdviceClickRect, plug, state));
-  // 48 AdvancedPanelFace: added with the expert panel
-  // 49 AdvancedSetting kExternalSidechain: added with the expert panel
-  // 50 AdvancedSetting kSidechainHpf: added with the expert panel
-  // 51 AdvancedSetting side-chain listen: added with the expert panel
-  // 52 ExpertFrequencyKnob kSidechainHpfFreq: added with the expert panel
-  // 53 ExpertTab: added with the expert panel
+  // 48 AdvancedPanelFace: the expert panel's background and side-chain status line
+  {
+    const iplug::IBitmap scInactive = loader.Load("ScInactive");
+    const iplug::IBitmap scActive = loader.Load("ScActive");
+    const iplug::IBitmap scInternal = loader.Load("ScInternal");
+    const iplug::IBitmap panelEdu = loader.Load("AdvancedPanelEdu");
+    const iplug::IBitmap panelPro = loader.Load("AdvancedPanelPro");
+    g.AttachControl(new AdvancedPanelFace(plug, panelPro, panelEdu, scInternal, scActive, scInactive));
+  }
+  // 49 AdvancedSetting kExternalSidechain
+  g.AttachControl(new AdvancedSetting(GetExpertRowRect(plug, kExternalSidechain), plug, kExternalSidechain));
+  // 50 AdvancedSetting kSidechainHpf
+  g.AttachControl(new AdvancedSetting(GetExpertRowRect(plug, kSidechainHpf), plug, kSidechainHpf));
+  // 51 AdvancedSetting side-chain listen
+  g.AttachControl(new AdvancedSetting(GetExpertRowRect(plug, iplug::kNoParameter), plug, iplug::kNoParameter));
+  // 52 ExpertFrequencyKnob kSidechainHpfFreq
+  g.AttachControl(
+    new ExpertFrequencyKnob(GetExpertFrequencyKnobRect(edu), plug, images.mGlyphs, loader.Load("ScHz")));
+  // 53 ExpertTab
+  {
+    const iplug::IBitmap openActive = loader.Load("ExpertOpenActive");
+    const iplug::IBitmap open = loader.Load("ExpertOpen");
+    const iplug::IBitmap closedActive = loader.Load("ExpertClosedActive");
+    const iplug::IBitmap closed = loader.Load("ExpertClosed");
+    g.AttachControl(new ExpertTab(GetExpertTabRect(edu, plug->mExpertPanelOpen), plug, closed, closedActive, open,
+                                  openActive));
+  }
   // 54 QuorvelTooltip: added with the tooltips and detail pages
-  // 55 HeaderLanguageSelector: added with the switches and selectors
+  // 55 HeaderLanguageSelector
+  g.AttachControl(new HeaderLanguageSelector(GetLanguageSelectorRect(edu), plug));
   // 56 GRInfoHover: added with the tooltips and detail pages
-  // 57 QuorvelNumericEditor (then the key handler that feeds it): added with value entry
-  // 58 BrennickBrand: added with the about panel
-  // 59 BrennickAbout: added with the about panel
-  // 60 LanguageRestartModal: added with the about panel
+  // 57 QuorvelNumericEditor: the inline value editor over the whole window
+  auto* numericEditor = static_cast<QuorvelNumericEditor*>(
+    g.AttachControl(new QuorvelNumericEditor(g.GetBounds(), images.mGlyphs, state, numericState)));
+  // 58 BrennickBrand
+  g.AttachControl(new BrennickBrand(GetBrandRect(edu), plug));
+  // 59 BrennickAbout
+  g.AttachControl(new BrennickAbout(plug, loader.Load("AboutPanel")));
+  // 60 LanguageRestartModal: both languages, whatever this opening's; the notice speaks the new one
+  {
+    const iplug::IBitmap english = loader.Load("LanguageRestart", true);
+    const iplug::IBitmap french = loader.Load("LanguageRestart", false);
+    g.AttachControl(new LanguageRestartModal(g.GetBounds(), plug, french, english));
+  }
+
+  // Keys the control under the mouse does not take feed the value editor, or go on to the host.
+  g.SetKeyHandlerFunc(KeyHandlerLambda{numericEditor});
 
   // Scale mode: dragging the corner changes the scale, never the base size, and never runs the
   // layout again.

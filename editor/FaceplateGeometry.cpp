@@ -169,6 +169,9 @@ iplug::IRECT GetBypassToggleRect(bool eduView) { return ByView(kBypassToggleRect
 
 iplug::IRECT GetDeltaToggleRect(bool eduView) { return ByView(kDeltaToggleRect, eduView); }
 
+// The widest of the row's AUTO-switch places, over the Attack column.
+iplug::IRECT GetAttackSourceRect(bool eduView) { return GetAssistToggleRect(2, eduView); }
+
 iplug::IRECT GetBrandRect(bool eduView) { return ByView(kBrandRect, eduView); }
 
 iplug::IRECT GetExpertPanelRect(bool eduView)
@@ -220,7 +223,7 @@ iplug::IRECT GetAboutPanelRect(bool eduView, bool expertPanelOpen)
   return CentredInWindow(520.f, 336.f, eduView, expertPanelOpen);
 }
 
-iplug::IRECT GetRestartNoticeRect(bool eduView, bool expertPanelOpen)
+iplug::IRECT GetRestartModalRect(bool eduView, bool expertPanelOpen)
 {
   return CentredInWindow(440.f, 208.f, eduView, expertPanelOpen);
 }

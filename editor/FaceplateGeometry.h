@@ -98,6 +98,8 @@ iplug::IRECT GetViewModeSelectorRect(bool eduView);
 iplug::IRECT GetSoftKneeToggleRect(bool eduView);
 iplug::IRECT GetBypassToggleRect(bool eduView);
 iplug::IRECT GetDeltaToggleRect(bool eduView); // empty in the compact view, which hides the switch
+// The attack-by-source button above the Attack knob; the FET slow-attack switch shares its place.
+iplug::IRECT GetAttackSourceRect(bool eduView);
 
 // The click zone of the character description under the character menu (educational view).
 inline constexpr iplug::IRECT kCharacterInfoRect = iplug::IRECT(960.f, 627.f, 1235.f, 681.f);
@@ -141,7 +143,7 @@ iplug::IRECT GetExpertTabRect(bool eduView, bool expertPanelOpen);
 // The about panel (520 by 336) and the restart notice (440 by 208), centred in the window of the
 // current view and expert panel.
 iplug::IRECT GetAboutPanelRect(bool eduView, bool expertPanelOpen);
-iplug::IRECT GetRestartNoticeRect(bool eduView, bool expertPanelOpen);
+iplug::IRECT GetRestartModalRect(bool eduView, bool expertPanelOpen);
 
 // Hot areas relative to the image's top-left corner.
 inline constexpr iplug::IRECT kAboutCloseBoxRect = iplug::IRECT(462.f, 21.f, 497.f, 58.f);

@@ -63,8 +63,16 @@ void PaintKnobPointer(cairo_t* cr, float value, float sizeFactor, double innerRa
 
 // ---- Whole faces ----
 
-// The full face of a key, all fourteen layers.
+// The full face of a key, all fourteen layers: PaintKnobBase, PaintKnobTrack, PaintKnobValueLayers.
 void PaintKnobFace(cairo_t* cr, const KnobImageKey& key);
+
+// The track's shadow and the track over the whole scale. With the base layers under it, all that
+// does not move with the value: the live knobs keep those layers (and the base's costly blurred
+// shadow) from one render to the next and paint only the value layers over a copy.
+void PaintKnobTrack(cairo_t* cr, const KnobImageKey& key);
+
+// The value arc with its glow and core, and the pointer.
+void PaintKnobValueLayers(cairo_t* cr, const KnobImageKey& key);
 
 // Only the layers that do not move with the value (shadow, body, bevels, face, rim light): the
 // fallback knob images, over which the fallback painter strokes track, arcs and pointer.

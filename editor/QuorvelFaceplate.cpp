@@ -4,6 +4,7 @@
 #include "MeterColours.h"
 #include "ValueFormatting.h"
 
+#include "core/FloatToInt.h"
 #include "core/TalvernQuorvel.h"
 #include "framework/graphics/IGraphics.h"
 
@@ -27,7 +28,7 @@ int PeakMarkerSegment(float peakDb)
 {
   const float v = std::fmin(std::fmax(peakDb, -kLevelMeterRangeDb), 0.f);
   const float k = std::ceil((v + kLevelMeterRangeDb) * static_cast<float>(kNumMeterSegments) / kLevelMeterRangeDb);
-  return std::clamp(static_cast<int>(k), 1, kNumMeterSegments);
+  return std::clamp(TruncateToInt(k), 1, kNumMeterSegments);
 }
 
 void DrawReadout(const GlyphSets& glyphs, iplug::IGraphics& g, double value, bool plusSign, LayoutPoint at,
@@ -126,8 +127,8 @@ void QuorvelFaceplate::DrawLevelMeters(iplug::IGraphics& g)
   const bool edu = EduView();
   for (int c = 0; c < kLevelBarsPerPair; ++c)
   {
-    DrawLevelMeterBar(g, static_cast<int>(GetLevelBarOriginX(c, edu)), mPlug->mInputPeakDb[c].load());
-    DrawLevelMeterBar(g, static_cast<int>(GetLevelBarOriginX(kLevelBarsPerPair + c, edu)),
+    DrawLevelMeterBar(g, TruncateToInt(GetLevelBarOriginX(c, edu)), mPlug->mInputPeakDb[c].load());
+    DrawLevelMeterBar(g, TruncateToInt(GetLevelBarOriginX(kLevelBarsPerPair + c, edu)),
                       mPlug->mOutputPeakDb[c].load());
   }
 

@@ -137,7 +137,18 @@ tresult PLUGIN_API PlugView::attached(void* parent, FIDString type)
     if (mAttached)
       return kResultFalse;
     ScopedDispatch dispatch(*this);
-    if (!Open(reinterpret_cast<unsigned long>(parent)))
+    bool opened = false;
+    try
+    {
+      opened = Open(reinterpret_cast<unsigned long>(parent));
+    }
+    catch (...)
+    {
+      // A layout that fails halfway leaves no attached window or half-built editor behind.
+      Close();
+      throw;
+    }
+    if (!opened)
     {
       Close();
       return kResultFalse;
@@ -463,7 +474,11 @@ tresult PLUGIN_API PlugView::onWheel(float distance)
       return kResultFalse;
     ScopedDispatch dispatch(*this);
     const bool overControl = mGraphics->GetMouseControl(mMouseX, mMouseY) != nullptr;
-    mGraphics->OnMouseWheel(mMouseX, mMouseY, IMouseMod(), distance);
+    // The controls step by whole notches (a stepped knob moves one choice per step, whatever its
+    // size), so a host's fractions of a notch are rounded; less than half a notch moves nothing.
+    const float notches = std::round(distance);
+    if (notches != 0.f)
+      mGraphics->OnMouseWheel(mMouseX, mMouseY, IMouseMod(), notches);
     return overControl ? kResultTrue : kResultFalse;
   });
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Every word the artwork shows, in English and French. French uses a no-break space (U+00A0)
-// before the colon and semicolon and typographic apostrophes, as French typesetting does.
+// before the colon and semicolon and typographic apostrophes, as French typesetting does; both
+// write the minus sign as U+2212.
 
 namespace talvern::artwork {
 
@@ -27,6 +28,7 @@ inline constexpr Phrase kLevelIn{"IN", "ENTRÉE"};
 inline constexpr Phrase kLevelOut{"OUT", "SORTIE"};
 inline constexpr Phrase kPeakGr{"PEAK", "CRÊTE"};
 inline constexpr Phrase kCharacter{"CHARACTER", "CARACTÈRE"};
+// The word of the faceplate's detail marker and of every detail card's title.
 inline constexpr Phrase kLearn{"LEARN", "DÉTAILS"};
 inline constexpr Phrase kLegendSource{"SOURCE", "SOURCE"};
 inline constexpr Phrase kLegendSteady{"STEADY", "STABLE"};
@@ -34,8 +36,9 @@ inline constexpr Phrase kLegendCompression{"COMPRESSION", "COMPRESSION"};
 inline constexpr Phrase kLegendRelease{"RELEASE", "RELÂCHEMENT"};
 inline constexpr Phrase kSeconds{"s", "s"};
 inline constexpr Phrase kKnee{"KNEE", "COUDE"};
-inline constexpr Phrase kKneeHard{"HARD", "DUR"};
-inline constexpr Phrase kKneeSoft{"SOFT", "DOUX"};
+// Mixed case: the knee box is too narrow for capitals at a readable size.
+inline constexpr Phrase kKneeHard{"Hard", "Dur"};
+inline constexpr Phrase kKneeSoft{"Soft", "Doux"};
 
 // Knob labels.
 inline constexpr Phrase kThreshold{"THRESHOLD", "SEUIL"};
@@ -85,7 +88,7 @@ inline constexpr Phrase kDeltaOff{"WHAT IS REMOVED", "CE QUI EST RETIRÉ"};
 inline constexpr Phrase kDeltaOn{"LISTENING", "ÉCOUTE EN COURS"};
 inline constexpr Phrase kDeltaMuted{"MUTED BY BYPASS", "COUPÉ PAR BYPASS"};
 inline constexpr Phrase kDeltaStatus{"DELTA ON", "DELTA ACTIF"};
-inline constexpr Phrase kReleaseAlert{"FAST RELEASE", "RELÂCHEMENT"};
+inline constexpr Phrase kReleaseAlert{"FAST RELEASE", "REL. RAPIDE"};
 
 // Tooltip label strip: rows in order.
 inline constexpr Phrase kTooltipRows[18] = {
@@ -227,13 +230,13 @@ inline constexpr DetailText kDetailPages[23] = {
   {{"RATIO", "TAUX"}, {"Ratio above 8:1", "Taux au-delà de 8:1"},
    {"A high ratio behaves almost like a limiter: the level hardly rises above the threshold any more. Useful for taming peaks, but the sound can become flat and lifeless.",
     "Un taux très élevé se comporte presque comme un limiteur : le niveau ne dépasse presque plus le seuil. Utile pour dompter les crêtes, mais le son peut devenir plat et sans vie."}},
-  {{"THRESHOLD", "SEUIL"}, {"Threshold from -12 dB", "Seuil à partir de -12 dB"},
+  {{"THRESHOLD", "SEUIL"}, {"Threshold from −12 dB", "Seuil à partir de −12 dB"},
    {"A high threshold lets the compressor act only on the loudest peaks; most of the signal passes untouched. Watch the gain-reduction meter: it should move only on the accents.",
     "Un seuil haut ne fait agir le compresseur que sur les crêtes les plus fortes ; l’essentiel du signal passe intact. Le vumètre de réduction ne doit bouger que sur les accents."}},
-  {{"THRESHOLD", "SEUIL"}, {"Threshold from -30 to -12 dB", "Seuil de -30 à -12 dB"},
+  {{"THRESHOLD", "SEUIL"}, {"Threshold from −30 to −12 dB", "Seuil de −30 à −12 dB"},
    {"A medium threshold compresses the louder parts of the signal. Judge the setting by the gain reduction rather than by the knob: a few dB on the loud passages is a common target.",
     "Un seuil moyen compresse les parties fortes du signal. Jugez le réglage à la réduction de gain plutôt qu’au bouton : quelques dB sur les passages forts sont une cible courante."}},
-  {{"THRESHOLD", "SEUIL"}, {"Threshold below -30 dB", "Seuil sous -30 dB"},
+  {{"THRESHOLD", "SEUIL"}, {"Threshold below −30 dB", "Seuil sous −30 dB"},
    {"A low threshold puts almost the whole signal above it, so the compressor works all the time. Watch for continuous gain reduction and a loss of the natural dynamics.",
     "Un seuil bas place presque tout le signal au-dessus de lui : le compresseur travaille en permanence. Surveillez une réduction de gain continue et la perte de la dynamique naturelle."}},
   {{"MAKEUP", "COMPENSATION"}, {"Makeup below 0 dB", "Compensation sous 0 dB"},
@@ -268,7 +271,6 @@ inline constexpr DetailText kDetailPages[23] = {
     "Avec 3 dB de réduction ou plus, un relâchement sous 30 ms se met à suivre la forme d’onde elle-même : les graves peuvent distordre et le niveau pomper. Essayez un relâchement plus long."}},
 };
 
-inline constexpr Phrase kDetailLearn{"LEARN", "COMPRENDRE"};
 inline constexpr Phrase kDetailClose{"Click the card, the advice strip or a badge to close it.",
                                      "Cliquez sur la fiche, la bande de conseils ou un badge pour la fermer."};
 

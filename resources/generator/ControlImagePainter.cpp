@@ -11,31 +11,6 @@ namespace {
 
 using namespace palette;
 
-/// A raised button body; the bottom three pixels hold its shadow, as the live hover frame expects.
-void PaintButtonBody(cairo_t* cr, const Box& body, double radius, bool lit, const Rgba& accent)
-{
-  FillRoundRect(cr, body.Offset(0, 2), radius, Rgba{0, 0, 0, 70});
-  cairo_pattern_t* grad = cairo_pattern_create_linear(0, body.t, 0, body.b);
-  if (lit)
-  {
-    cairo_pattern_add_color_stop_rgb(grad, 0, (30 + accent.r * 0.16) / 255, (38 + accent.g * 0.16) / 255,
-                                     (48 + accent.b * 0.16) / 255);
-    cairo_pattern_add_color_stop_rgb(grad, 1, (20 + accent.r * 0.10) / 255, (27 + accent.g * 0.10) / 255,
-                                     (35 + accent.b * 0.10) / 255);
-  }
-  else
-  {
-    cairo_pattern_add_color_stop_rgb(grad, 0, 30 / 255.0, 39 / 255.0, 50 / 255.0);
-    cairo_pattern_add_color_stop_rgb(grad, 1, 20 / 255.0, 27 / 255.0, 35 / 255.0);
-  }
-  PathRoundRect(cr, body, radius);
-  cairo_set_source(cr, grad);
-  cairo_fill(cr);
-  cairo_pattern_destroy(grad);
-  StrokeRoundRect(cr, body, radius, lit ? accent.WithAlpha(200) : kSlate);
-  HLine(cr, body.l + radius, body.r - radius, body.t + 1.5, Rgba{255, 255, 255, lit ? 22 : 14});
-}
-
 void PaintLamp(cairo_t* cr, double cx, double cy, double r, bool lit, const Rgba& accent)
 {
   if (lit)
@@ -61,7 +36,7 @@ Box Body(const PaintContext& ctx)
 void PaintBypassSwitch(const PaintContext& ctx, bool on)
 {
   const Box body = Body(ctx);
-  PaintButtonBody(ctx.cr, body, 8, on, kGold);
+  PaintRaisedBody(ctx.cr, body, 8, on, kGold);
   PaintLamp(ctx.cr, body.l + 16, body.MidY(), 3.5, on, kGold);
   ctx.Text().Label(ctx.cr, texts::kBypassWord.In(ctx.french),
                    TextStyle{EWeight::kSemiBold, 10.5, on ? kGold : kGreyBlue, 1.6},
@@ -73,7 +48,7 @@ void PaintDeltaSwitch(const PaintContext& ctx, bool on, bool muted)
   const Box body = Body(ctx);
   const auto& text = ctx.Text();
   const bool lit = on && !muted;
-  PaintButtonBody(ctx.cr, body, 8, lit, kTeal);
+  PaintRaisedBody(ctx.cr, body, 8, lit, kTeal);
   if (muted)
   {
     FillCircle(ctx.cr, body.l + 16, body.MidY(), 3.5, Rgba{10, 14, 19});
@@ -82,14 +57,14 @@ void PaintDeltaSwitch(const PaintContext& ctx, bool on, bool muted)
   else
     PaintLamp(ctx.cr, body.l + 16, body.MidY(), 3.5, lit, kTeal);
 
-  const TextStyle word{EWeight::kSemiBold, 10.5, lit ? kTeal : kGreyBlue, 1.6};
+  const TextStyle word{EWeight::kSemiBold, 10.5, lit ? kTeal : kGreyBlue, 1.2};
   const double w = text.Width(texts::kDeltaWord.In(ctx.french), word);
-  text.Label(ctx.cr, texts::kDeltaWord.In(ctx.french), word, {body.l + 28, body.t, body.l + 28 + w, body.b},
+  text.Label(ctx.cr, texts::kDeltaWord.In(ctx.french), word, {body.l + 27, body.t, body.l + 27 + w, body.b},
              EAlign::kLeft);
   const Phrase& note = muted ? texts::kDeltaMuted : on ? texts::kDeltaOn : texts::kDeltaOff;
-  const TextStyle small{EWeight::kSemiBold, 7.5, muted ? kGreyBlueDim : lit ? kOffWhite : kGreyBlueDim, 0.7};
-  VLine(ctx.cr, std::round(body.l + 36 + w) + 0.5, body.t + 10, body.b - 10, kSlate);
-  text.Label(ctx.cr, note.In(ctx.french), small, {body.l + 44 + w, body.t, body.r - 8, body.b}, EAlign::kLeft);
+  const TextStyle small{EWeight::kSemiBold, 10.0, lit ? kOffWhite : kGreyBlueDim, 0.2};
+  VLine(ctx.cr, std::round(body.l + 33 + w) + 0.5, body.t + 10, body.b - 10, kSlate);
+  text.Label(ctx.cr, note.In(ctx.french), small, {body.l + 39 + w, body.t, body.r - 5, body.b}, EAlign::kLeft);
 }
 
 void PaintDeltaProStatus(const PaintContext& ctx)
@@ -97,16 +72,16 @@ void PaintDeltaProStatus(const PaintContext& ctx)
   const Box pill{1, 2, ctx.width - 1.0, ctx.height - 2.0};
   FillRoundRect(ctx.cr, pill, pill.H() * 0.5, kTeal.WithAlpha(36));
   StrokeRoundRect(ctx.cr, pill, pill.H() * 0.5, kTeal.WithAlpha(190));
-  FillCircle(ctx.cr, pill.l + 12, pill.MidY(), 3, kTeal);
-  ctx.Text().Label(ctx.cr, texts::kDeltaStatus.In(ctx.french), TextStyle{EWeight::kSemiBold, 8.0, kTeal, 0.5},
-                   {pill.l + 19, pill.t, pill.r - 6, pill.b});
+  FillCircle(ctx.cr, pill.l + 10, pill.MidY(), 3, kTeal);
+  ctx.Text().Label(ctx.cr, texts::kDeltaStatus.In(ctx.french), TextStyle{EWeight::kSemiBold, 10.0, kTeal, 0.2},
+                   {pill.l + 16, pill.t, pill.r - 5, pill.b});
 }
 
 void PaintViewModeSwitch(const PaintContext& ctx, bool eduSelected)
 {
   cairo_t* cr = ctx.cr;
   const Box body = Body(ctx);
-  PaintButtonBody(cr, body, 8, false, kGold);
+  PaintRaisedBody(cr, body, 8, false, kGold);
   const Box halves[2] = {{body.l, body.t, body.MidX(), body.b}, {body.MidX(), body.t, body.r, body.b}};
   const int selected = eduSelected ? 1 : 0;
   FillRoundRect(cr, halves[selected].Inset(3), 6, Rgba{245, 166, 35, 34});
@@ -122,9 +97,9 @@ void PaintSourceButton(const PaintContext& ctx)
   const Box body{0.5, 0.5, ctx.width - 0.5, ctx.height - 0.5};
   FillRoundRect(ctx.cr, body, 4, Rgba{26, 34, 44});
   StrokeRoundRect(ctx.cr, body, 4, kSlate);
-  ctx.Text().Label(ctx.cr, "SOURCE", TextStyle{EWeight::kSemiBold, 7.5, kGreyBlue, 0.8},
-                   {body.l + 4, body.t, body.r - 12, body.b});
-  Chevron(ctx.cr, body.r - 8, body.MidY() + 0.5, 2.5, 0, kGreyBlue, 1.2);
+  ctx.Text().Label(ctx.cr, "SOURCE", TextStyle{EWeight::kSemiBold, 10.0, kGreyBlue, 0.3},
+                   {body.l + 3.5, body.t, body.r - 10.5, body.b});
+  Chevron(ctx.cr, body.r - 6.5, body.MidY() + 0.5, 2.5, 0, kGreyBlue, 1.2);
 }
 
 namespace {
@@ -134,9 +109,9 @@ void PaintSmallSwitch(const PaintContext& ctx, const char* word, bool on, const 
   const Box body{0.5, 0.5, ctx.width - 0.5, ctx.height - 0.5};
   FillRoundRect(ctx.cr, body, 4, on ? Rgba{accent.r / 6 + 20, accent.g / 6 + 26, accent.b / 6 + 34} : Rgba{22, 29, 38});
   StrokeRoundRect(ctx.cr, body, 4, on ? accent.WithAlpha(200) : kSlate);
-  PaintLamp(ctx.cr, body.l + 8, body.MidY(), 2.4, on, accent);
-  ctx.Text().Label(ctx.cr, word, TextStyle{EWeight::kSemiBold, 7.5, on ? accent : kGreyBlue, 0.9},
-                   {body.l + 13, body.t, body.r - 3, body.b});
+  PaintLamp(ctx.cr, body.l + 7.5, body.MidY(), 2.4, on, accent);
+  ctx.Text().Label(ctx.cr, word, TextStyle{EWeight::kSemiBold, 10.0, on ? accent : kGreyBlue, 0.3},
+                   {body.l + 12, body.t, body.r - 2, body.b});
 }
 
 } // namespace
@@ -173,14 +148,14 @@ void PaintGrAlertBadge(const PaintContext& ctx)
 {
   // The badge's fill and frame are drawn live; the image carries the mark and the words.
   PaintWarningMark(ctx.cr, 12, ctx.height * 0.5);
-  ctx.Text().Label(ctx.cr, "GR > 6 dB", TextStyle{EWeight::kSemiBold, 9.0, kGold, 0.5},
-                   {20, 0, ctx.width - 6.0, double(ctx.height)});
+  ctx.Text().Label(ctx.cr, "GR > 6 dB", TextStyle{EWeight::kSemiBold, 10.0, kGold, 0.3},
+                   {20, 0, ctx.width - 4.0, double(ctx.height)});
 }
 
 void PaintReleaseAlertBadge(const PaintContext& ctx)
 {
   PaintWarningMark(ctx.cr, 10, ctx.height * 0.5);
-  ctx.Text().Label(ctx.cr, texts::kReleaseAlert.In(ctx.french), TextStyle{EWeight::kSemiBold, 8.5, kGold, 0.5},
+  ctx.Text().Label(ctx.cr, texts::kReleaseAlert.In(ctx.french), TextStyle{EWeight::kSemiBold, 10.0, kGold, 0.3},
                    {17, 0, ctx.width - 2.0, double(ctx.height)});
 }
 
@@ -205,7 +180,7 @@ void PaintSidechainStatus(const PaintContext& ctx, ESidechainStatus status)
   else
     PaintLamp(ctx.cr, 12, pill.MidY(), 3, true, status == ESidechainStatus::kActive ? green : kRed);
   const Rgba colour = status == ESidechainStatus::kActive ? kOffWhite : kGreyBlue;
-  ctx.Text().Label(ctx.cr, words.In(ctx.french), TextStyle{EWeight::kSemiBold, 8.5, colour, 0.9},
+  ctx.Text().Label(ctx.cr, words.In(ctx.french), TextStyle{EWeight::kSemiBold, 10.0, colour, 0.6},
                    {22, 0, ctx.width - 6.0, double(ctx.height)}, EAlign::kLeft);
 }
 
@@ -221,8 +196,8 @@ void PaintExpertTab(const PaintContext& ctx, bool open, bool active)
   cairo_arc(cr, r + 0.5, h - r - 0.5, r, 0.5 * std::numbers::pi, std::numbers::pi);
   cairo_close_path(cr);
   cairo_pattern_t* grad = cairo_pattern_create_linear(0, 0, w, 0);
-  cairo_pattern_add_color_stop_rgb(grad, 0, 30 / 255.0, 39 / 255.0, 50 / 255.0);
-  cairo_pattern_add_color_stop_rgb(grad, 1, 20 / 255.0, 27 / 255.0, 35 / 255.0);
+  cairo_pattern_add_color_stop_rgb(grad, 0, kButtonTop.r / 255.0, kButtonTop.g / 255.0, kButtonTop.b / 255.0);
+  cairo_pattern_add_color_stop_rgb(grad, 1, kButtonBottom.r / 255.0, kButtonBottom.g / 255.0, kButtonBottom.b / 255.0);
   cairo_set_source(cr, grad);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(grad);

@@ -17,18 +17,27 @@ using namespace palette;
 
 // What the faceplate frames: the live displays and controls come from the editor's own geometry;
 // the panels around them and the sizes of the read-out boxes are the artwork's.
+//
+// One grid holds the panels: 8 pixels between neighbours and 8 to the top and bottom edges. The
+// sides are 16 in the educational view, where that centres the level meters over their fixed
+// bars, and 8 in the compact view, whose first read-out leaves no more. The expert tab hangs over
+// the level panel's right edge rather than cutting the grid short. The one narrower gap is the
+// compact view's, between the gain-reduction read-out and the Makeup AUTO switch, which the
+// editor places 8 pixels apart.
 struct ViewGeometry
 {
   bool edu;
   double width, height;
+  Box header;
   Box titleArea;
   Box languageBox;
   Box sizeBox, sizeLabel;
+  Box historyPanel; ///< educational view only
   Box transferPanel, transferPlot, rangeToggle;
   double settingsLabelX;
   Box grPanel;
   Box grColumn;
-  Box grReadout;
+  double grReadoutTop; ///< top of the read-out cell at the foot of the gain-reduction panel
   Box levelPanel;
   double levelOrigins[4];
   double levelTop0Db, levelBottom60Db;
@@ -36,9 +45,13 @@ struct ViewGeometry
   Box levelReadouts[2];
   Box knobPanels[2];
   Box kneeBox;
+  Box rowSwitches[3]; ///< attack source (and FET slow), release AUTO, makeup AUTO
+  Box characterPanel; ///< educational view only
   Box characterBox;
+  double characterChevronY;
   Box characterLabel;
   Box characterSubtitle;
+  Box advicePanel; ///< educational view only
   Box brand;
 };
 
@@ -70,33 +83,46 @@ ViewGeometry MakeGeometry(bool edu)
     g.levelReadouts[pair] = ReadoutBox(GetLevelReadoutAnchor(pair, edu), 25.5, 3, 21);
   }
   g.kneeBox = ToBox(GetSoftKneeToggleRect(edu));
+  g.rowSwitches[0] = ToBox(GetAssistToggleRect(2, edu)); // the attack source button's place
+  g.rowSwitches[1] = ToBox(GetAssistToggleRect(3, edu));
+  g.rowSwitches[2] = ToBox(GetAssistToggleRect(4, edu));
   g.characterBox = ToBox(GetCharacterSelectorRect(edu));
   g.brand = ToBox(GetBrandRect(edu));
+  // The live percentage's glyph row: its digits are centred 45 down.
+  const double sizeRowTop = 35, sizeRowBottom = 55;
   if (edu)
   {
+    g.header = {16, 8, 1264, 80};
     g.titleArea = {28, 25, 470, 63};
-    g.sizeLabel = {746, 25, 800, 63};
-    g.transferPanel = {738, 88, 1090, 522};
-    g.grPanel = {660, 88, 730, 522};
-    g.grReadout = ReadoutBox(GetGrMeterReadoutAnchor(edu), 26, 4, 22);
-    g.levelPanel = {1098, 88, 1252, 522};
-    g.knobPanels[0] = {16, 527, 940, 692};
-    g.knobPanels[1] = {0, 0, 0, 0};
-    g.characterLabel = {964, 540, 1233, 566};
+    g.sizeLabel = {746, sizeRowTop, 800, sizeRowBottom};
+    g.historyPanel = {16, 88, 652, 524};
+    g.grPanel = {660, 88, 730, 524};
+    g.transferPanel = {738, 88, 1090, 524};
+    g.levelPanel = {1098, 88, 1264, 524};
+    g.grReadoutTop = 478;
+    g.knobPanels[0] = {16, 532, 940, 695};
+    g.characterPanel = {948, 532, 1264, 695};
+    g.characterLabel = {964, 542, 1233, 558};
+    // The menu's chevron is drawn 14 below the selector's top; the name box is centred on it.
+    g.characterChevronY = g.characterBox.t + 14;
+    g.characterBox = {g.characterBox.l, g.characterChevronY - 16, g.characterBox.r, g.characterChevronY + 16};
     // The description under the menu, inside the zone that opens the character's card.
     const Box info = ToBox(kCharacterInfoRect);
-    g.characterSubtitle = {info.l + 6, info.t + 3, info.r - 2, info.b};
+    g.characterSubtitle = {info.l + 4, info.t + 3, info.r - 2, info.b};
+    g.advicePanel = {16, 703, 1081, 736};
   }
   else
   {
-    g.titleArea = {24, 25, 322, 63};
-    g.sizeLabel = {557, 25, 592, 63};
-    g.transferPanel = {12, 88, 552, 586};
-    g.grPanel = {560, 88, 616, 606};
-    g.grReadout = ReadoutBox(GetGrMeterReadoutAnchor(edu), 21, 4, 20);
-    g.levelPanel = {622, 88, 774, 606};
-    g.knobPanels[0] = {8, 592, 556, 756};
-    g.knobPanels[1] = {564, 610, 792, 756};
+    g.header = {8, 8, 792, 80};
+    g.titleArea = {34, 25, 322, 63};
+    g.sizeLabel = {556, sizeRowTop, 592, sizeRowBottom};
+    g.transferPanel = {8, 88, 552, 592};
+    g.grPanel = {560, 88, 616, 605};
+    g.levelPanel = {624, 88, 792, 605};
+    g.grReadoutTop = 583;
+    g.knobPanels[0] = {8, 600, 552, 756};
+    g.knobPanels[1] = {560, 609, 792, 756};
+    g.characterChevronY = g.characterBox.MidY();
     g.characterLabel = {16, 763, 176, 789};
     g.characterSubtitle = {362, 763, 642, 789};
   }
@@ -160,7 +186,7 @@ void PaintHeader(const PaintContext& ctx, const ViewGeometry& g)
 {
   cairo_t* cr = ctx.cr;
   const auto& text = ctx.Text();
-  PaintPanel(cr, {8, 8, g.width - 8, 80}, 9);
+  PaintPanel(cr, g.header, 9);
 
   // Product name and what it is.
   const bool edu = g.edu;
@@ -179,30 +205,37 @@ void PaintHeader(const PaintContext& ctx, const ViewGeometry& g)
   {
     // Narrow header: the tagline goes under the name.
     text.Label(cr, texts::kProduct.In(ctx.french), title, {g.titleArea.l + 18, 27, g.titleArea.r, 47}, EAlign::kLeft);
-    text.Label(cr, texts::kProductTagline.In(ctx.french), type::kTinyCaps, {g.titleArea.l + 18, 49, g.titleArea.r, 61},
+    text.Label(cr, texts::kProductTagline.In(ctx.french), type::kSmallCaps, {g.titleArea.l + 18, 49, g.titleArea.r, 61},
                EAlign::kLeft);
   }
 
-  // Language menu box: the current language's code and a chevron.
-  PaintInset(cr, g.languageBox, 7);
-  const TextStyle code{EWeight::kSemiBold, 11, kOffWhite, 1.0};
-  text.Label(cr, texts::kLanguageCode.In(ctx.french), code,
-             {g.languageBox.l + 10, g.languageBox.t, g.languageBox.r - 20, g.languageBox.b}, EAlign::kLeft);
-  Chevron(cr, g.languageBox.r - 13, g.languageBox.MidY(), 3.5, 0, kGreyBlue, 1.4);
+  // The two menus wear the body of the header's switch images: one height, fill and frame for
+  // every control of the header.
+  const Box switchBody = ToBox(GetBypassToggleRect(edu));
+  auto menuBody = [&](const Box& menu) { return Box{menu.l + 1, switchBody.t + 1, menu.r - 1, switchBody.b - 3}; };
 
-  // Size menu box: the percentage is drawn live in the middle.
-  PaintInset(cr, g.sizeBox, 8);
-  const TextStyle sizeLabel = ctx.french || g.width < 1000 ? type::kTinyCaps : type::kSmallCaps;
+  // Language menu: the current language's code and a chevron.
+  const Box language = menuBody(g.languageBox);
+  PaintRaisedBody(cr, language, 8);
+  const TextStyle code{EWeight::kSemiBold, 11, kOffWhite, 1.0};
+  text.Label(cr, texts::kLanguageCode.In(ctx.french), code, {language.l + 10, language.t, language.r - 20, language.b},
+             EAlign::kLeft);
+  Chevron(cr, language.r - 12, language.MidY(), 3.5, 0, kGreyBlue, 1.4);
+
+  // Size menu: the percentage is drawn live in the middle; its word and chevron sit level with it.
+  const Box size = menuBody(g.sizeBox);
+  PaintRaisedBody(cr, size, 8);
+  // One style in both views and languages; TAILLE needs the tighter spacing in the compact box.
+  const TextStyle sizeLabel{EWeight::kSemiBold, kMinTextSize, kGreyBlue, 0.5};
   text.Label(cr, texts::kSize.In(ctx.french), sizeLabel, g.sizeLabel, EAlign::kLeft);
-  Chevron(cr, g.sizeBox.r - 12, g.sizeBox.MidY(), 3.5, 0, kGreyBlue, 1.4);
+  Chevron(cr, size.r - 12, g.sizeLabel.MidY(), 3.5, 0, kGreyBlue, 1.4);
 }
 
-void PaintHistoryPanel(const PaintContext& ctx)
+void PaintHistoryPanel(const PaintContext& ctx, const ViewGeometry& g)
 {
   cairo_t* cr = ctx.cr;
   const auto& text = ctx.Text();
-  const Box panel{16, 88, 652, 522};
-  PaintPanel(cr, panel, 8);
+  PaintPanel(cr, g.historyPanel, 8);
   text.Label(cr, texts::kHistoryTitle.In(ctx.french), type::kPanelTitle, {32, 100, 520, 120}, EAlign::kLeft);
 
   // The plot, newest at the right; the live curtain bars reach two pixels past the newest point.
@@ -240,7 +273,7 @@ void PaintHistoryPanel(const PaintContext& ctx)
                         {&texts::kLegendCompression, kAttackBlue, false},
                         {&texts::kLegendRelease, kTeal, false}};
   // Recent peak of gain reduction, drawn live in red glyphs from its anchor.
-  const Box readout = ReadoutBox(kHistoryPeakReadoutAnchor, 45, 4, 21);
+  const Box readout = ReadoutBox(kHistoryPeakReadoutAnchor, 45, 3, 20);
   const Box readoutLabel{readout.l - 52, readout.t, readout.l - 6, readout.b};
 
   double x = plot.l;
@@ -265,15 +298,15 @@ void PaintHistoryPanel(const PaintContext& ctx)
       cairo_stroke(cr);
     }
     const char* word = item.label->In(ctx.french);
-    const double w = text.Width(word, type::kTinyCaps);
-    text.Label(cr, word, type::kTinyCaps, {x + 20, y - 6, x + 20 + w, y + 6}, EAlign::kLeft);
+    const double w = text.Width(word, type::kSmallCaps);
+    text.Label(cr, word, type::kSmallCaps, {x + 20, y - 6, x + 20 + w, y + 6}, EAlign::kLeft);
     x += 20 + w + 22;
   }
   if (x > readoutLabel.l)
     text.Fail("the history legend runs into the peak read-out");
 
   PaintInset(cr, readout, 6);
-  text.Label(cr, texts::kPeakGr.In(ctx.french), type::kTinyCaps, readoutLabel, EAlign::kRight);
+  text.Label(cr, texts::kPeakGr.In(ctx.french), type::kSmallCaps, readoutLabel, EAlign::kRight);
 }
 
 void PaintGrMeter(const PaintContext& ctx, const ViewGeometry& g)
@@ -312,7 +345,16 @@ void PaintGrMeter(const PaintContext& ctx, const ViewGeometry& g)
     text.Label(cr, std::to_string(db), type::kScale, {column.r + 8, y - 6, g.grPanel.r - 2, y + 6},
                EAlign::kLeft);
   }
-  PaintInset(cr, g.grReadout, 6);
+
+  // The read-out sits in a recessed cell across the panel's foot, centred on the live number.
+  cairo_save(cr);
+  PathRoundRect(cr, g.grPanel.Inset(1), 7);
+  cairo_clip(cr);
+  SetColour(cr, Rgba{13, 18, 24});
+  cairo_rectangle(cr, g.grPanel.l, g.grReadoutTop, g.grPanel.W(), g.grPanel.b - g.grReadoutTop);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  HLine(cr, g.grPanel.l + 1, g.grPanel.r - 1, g.grReadoutTop + 0.5, kSlateSoft);
 }
 
 void PaintTransferPanel(const PaintContext& ctx, const ViewGeometry& g, bool wide)
@@ -335,7 +377,7 @@ void PaintTransferPanel(const PaintContext& ctx, const ViewGeometry& g, bool wid
   StrokeRoundRect(cr, halves[selected].Inset(2.5), 4, Rgba{245, 166, 35, 150});
   const char* words[2] = {"30 dB", "60 dB"};
   for (int i = 0; i < 2; ++i)
-    text.Label(cr, words[i], TextStyle{EWeight::kSemiBold, 9.5, i == selected ? kGold : kGreyBlueDim, 0.3},
+    text.Label(cr, words[i], TextStyle{EWeight::kSemiBold, 10.0, i == selected ? kGold : kGreyBlueDim, 0.2},
                halves[i]);
 
   const Box& p = g.transferPlot;
@@ -352,9 +394,9 @@ void PaintTransferPanel(const PaintContext& ctx, const ViewGeometry& g, bool wid
     const double x = p.l + p.W() * u;
     const double y = p.b - p.H() * u;
     HLine(cr, well.l - 5, well.l - 1, std::round(y) + 0.5, kSlate);
-    VLine(cr, std::round(x) + 0.5, well.b + 1, well.b + 5, kSlate);
+    VLine(cr, std::round(x) + 0.5, well.b + 1, well.b + 4, kSlate);
     text.Label(cr, DbLabel(-e), type::kScale, {well.l - 40, y - 6, well.l - 7, y + 6}, EAlign::kRight);
-    text.Label(cr, DbLabel(-e), type::kScale, {x - 20, well.b + 7, x + 20, well.b + 19}, EAlign::kCentre);
+    text.Label(cr, DbLabel(-e), type::kScale, {x - 20, well.b + 6, x + 20, well.b + 18}, EAlign::kCentre);
   }
 }
 
@@ -369,7 +411,7 @@ void PaintLevelMeters(const PaintContext& ctx, const ViewGeometry& g)
   {
     const LayoutPoint zone = g.gainZones[pair];
     const double zx = zone.x;
-    text.Label(cr, names[pair]->In(ctx.french), type::kTinyCaps, {zx - 30, 96, zx + 30, 112});
+    text.Label(cr, names[pair]->In(ctx.french), type::kSmallCaps, {zx - 30, 96, zx + 30, 112});
     // Seat of the small gain dial drawn live there.
     FillCircle(cr, zx, zone.y, 10.5, kWell);
     StrokeCircle(cr, zx, zone.y, 10.5, kSlateSoft, 1);
@@ -380,8 +422,8 @@ void PaintLevelMeters(const PaintContext& ctx, const ViewGeometry& g)
     const Box well{x0 - 1, g.levelTop0Db - 3, x1 + 18, bottom + 3};
     FillRoundRect(cr, well, 3, Rgba{8, 11, 15});
     StrokeRoundRect(cr, well, 3, kSlateSoft);
-    text.Label(cr, "L", type::kTinyCaps, {x0 + 2, bottom + 8, x0 + 15, bottom + 20});
-    text.Label(cr, "R", type::kTinyCaps, {x1 + 2, bottom + 8, x1 + 15, bottom + 20});
+    text.Label(cr, "L", type::kSmallCaps, {x0 + 2, bottom + 8, x0 + 15, bottom + 20});
+    text.Label(cr, "R", type::kSmallCaps, {x1 + 2, bottom + 8, x1 + 15, bottom + 20});
   }
 
   // dBFS scale between the pairs: marks every 6 dB, numbers every 12 dB.
@@ -401,8 +443,26 @@ void PaintLevelMeters(const PaintContext& ctx, const ViewGeometry& g)
   text.Label(cr, "dBFS", WithColour(type::kScale, kGreyBlueDim), {cx - 16, bottom + 8, cx + 16, bottom + 20});
 }
 
-void PaintKnobWell(cairo_t* cr, double cx, double cy, double radius)
+// The well a knob face is drawn into: it holds the live value arc and the zone ring (48 of the
+// face's 96 units), with the scale dots just outside. The switches that sit over a well keep a
+// plain band of their own: neither the well nor a dot reaches under them.
+void PaintKnobWell(cairo_t* cr, double cx, double cy, double radius, const Box* keepClear = nullptr,
+                   size_t keepClearCount = 0)
 {
+  constexpr double kClearance = 2.0;
+  cairo_save(cr);
+  if (keepClearCount > 0)
+  {
+    cairo_rectangle(cr, cx - 2 * radius, cy - 2 * radius, 4 * radius, 4 * radius);
+    for (size_t i = 0; i < keepClearCount; ++i)
+    {
+      const Box zone = keepClear[i].Inset(-kClearance);
+      cairo_rectangle(cr, zone.l, zone.t, zone.W(), zone.H());
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  }
   cairo_pattern_t* grad = cairo_pattern_create_radial(cx, cy - radius * 0.3, radius * 0.2, cx, cy, radius);
   cairo_pattern_add_color_stop_rgb(grad, 0, 14 / 255.0, 19 / 255.0, 25 / 255.0);
   cairo_pattern_add_color_stop_rgb(grad, 1, 8 / 255.0, 11 / 255.0, 15 / 255.0);
@@ -412,15 +472,40 @@ void PaintKnobWell(cairo_t* cr, double cx, double cy, double radius)
   cairo_fill(cr);
   cairo_pattern_destroy(grad);
   StrokeCircle(cr, cx, cy, radius - 0.5, kSlateSoft, 1);
-  // Scale dots from -135 to +135 degrees, outside the value arc and the zone ring.
+  cairo_restore(cr);
+
+  // Scale dots from -135 to +135 degrees; the ends and the centre are marked brighter.
   for (int i = 0; i <= 10; ++i)
   {
     const double deg = -135 + 27 * i;
     const double a = (deg - 90) * std::numbers::pi / 180.0;
-    const double r = radius + 3.5;
-    FillCircle(cr, cx + r * std::cos(a), cy + r * std::sin(a), i == 0 || i == 10 || i == 5 ? 1.1 : 0.8,
-               i == 0 || i == 10 || i == 5 ? kGreyBlueDim : kSlate);
+    const double r = radius + 2.5;
+    const double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
+    const bool major = i == 0 || i == 10 || i == 5;
+    const double dot = major ? 1.1 : 0.8;
+    bool hidden = false;
+    for (size_t k = 0; k < keepClearCount; ++k)
+    {
+      const Box zone = keepClear[k].Inset(-kClearance - dot);
+      hidden = hidden || (x > zone.l && x < zone.r && y > zone.t && y < zone.b);
+    }
+    if (!hidden)
+      FillCircle(cr, x, y, dot, major ? kGreyBlueDim : kSlate);
   }
+}
+
+// A copy of the style whose letter spacing is narrowed, never below none, until the text fits
+// the width; the size stays. A text that does not fit even then fails where it is drawn.
+TextStyle FitTracking(const TextPainter& text, std::string_view word, TextStyle style, double width)
+{
+  TextStyle tight = style;
+  tight.tracking = 0;
+  const double plain = text.Width(word, tight);
+  tight.tracking = 1;
+  const double perUnit = text.Width(word, tight) - plain;
+  if (plain + style.tracking * perUnit > width && perUnit > 0)
+    style.tracking = std::fmax(0.0, (width - plain) / perUnit);
+  return style;
 }
 
 void PaintKnobRow(const PaintContext& ctx, const ViewGeometry& g, const FaceplateSpec& spec)
@@ -438,23 +523,25 @@ void PaintKnobRow(const PaintContext& ctx, const ViewGeometry& g, const Faceplat
     const Box knob = ToBox(GetKnobRect(slot, edu));
     const bool wideRow = !edu && slot >= 4;
     const LayoutPoint centre = GetKnobCentre(slot, edu);
-    const double face = std::round(96.0 * GetKnobSizeFactor(slot, edu));
-    PaintKnobWell(cr, centre.x, centre.y, face * 0.5 + (wideRow ? 2 : 4));
+    const double radius = 48.0 * GetKnobSizeFactor(slot, edu);
+    PaintKnobWell(cr, centre.x, centre.y, radius, g.rowSwitches, std::size(g.rowSwitches));
 
+    // The box sits two pixels inside the read-out's hit area, clear of the panel's edge.
     const Box readout = ToBox(GetValueReadoutRect(slot, edu));
-    PaintInset(cr, readout, 6);
+    PaintInset(cr, readout.Inset(2, 0), 6);
 
     const char* label = labels.slots[slot].In(ctx.french);
-    const double labelX = GetColumnCentreX(slot, edu);
     if (wideRow)
-      text.Label(cr, label, type::kTinyCaps, {readout.l, knob.t + 1, readout.r, readout.t - 1});
+      text.Label(cr, label, type::kSmallCaps, {readout.l, knob.t + 1, readout.r, readout.t - 1});
     else
     {
-      const double baseline = knob.t - 14;
-      const TextStyle style = type::kKnobLabel;
-      const double cap = text.CapHeight(style);
-      const double half = (edu ? 149 : 136) * 0.5 - 4;
-      text.Label(cr, label, style, {labelX - half, baseline - cap - 2, labelX + half, baseline + 2});
+      // Under the well, over the read-out: the band above the well belongs to the switches.
+      const double x = GetColumnCentreX(slot, edu);
+      const Box& panel = g.knobPanels[0];
+      const double half = std::fmin((edu ? 149.0 : 136.0) * 0.5 - 6, std::fmin(x - panel.l, panel.r - x) - 8);
+      const TextStyle style = FitTracking(text, label, type::kKnobLabel, 2 * half);
+      const double wellBottom = centre.y + radius;
+      text.Label(cr, label, style, {x - half, wellBottom + 1, x + half, readout.t - 1});
     }
   }
 
@@ -462,10 +549,10 @@ void PaintKnobRow(const PaintContext& ctx, const ViewGeometry& g, const Faceplat
   const Box& k = g.kneeBox;
   PaintInset(cr, k, 4);
   VLine(cr, std::round(k.MidX()) + 0.5, k.t + 4, k.b - 4, kSlateSoft);
-  const TextStyle half{EWeight::kSemiBold, 8.0, kGreyBlue, 0.5};
-  text.Label(cr, texts::kKneeHard.In(ctx.french), half, {k.l + 1, k.t, k.MidX() - 1, k.b});
-  text.Label(cr, texts::kKneeSoft.In(ctx.french), half, {k.MidX() + 1, k.t, k.r - 1, k.b});
-  text.Label(cr, texts::kKnee.In(ctx.french), type::kTinyCaps, {k.l - 6, k.t - 16, k.r + 6, k.t - 3});
+  const TextStyle half{EWeight::kMedium, kMinTextSize, kGreyBlue, 0.0};
+  text.Label(cr, texts::kKneeHard.In(ctx.french), half, {k.l + 2, k.t, k.MidX() - 2, k.b});
+  text.Label(cr, texts::kKneeSoft.In(ctx.french), half, {k.MidX() + 2, k.t, k.r - 2, k.b});
+  text.Label(cr, texts::kKnee.In(ctx.french), type::kSmallCaps, {k.l - 6, k.t - 16, k.r + 6, k.t - 3});
 }
 
 void PaintCharacter(const PaintContext& ctx, const ViewGeometry& g, const FaceplateSpec& spec)
@@ -474,15 +561,17 @@ void PaintCharacter(const PaintContext& ctx, const ViewGeometry& g, const Facepl
   const auto& text = ctx.Text();
   const bool edu = spec.eduView;
   if (edu)
-    PaintPanel(cr, {948, 527, 1252, 692}, 8);
+    PaintPanel(cr, g.characterPanel, 8);
   text.Label(cr, texts::kCharacter.In(ctx.french), type::kSmallCaps, g.characterLabel, EAlign::kLeft);
 
   const Box& box = g.characterBox;
   PaintInset(cr, box, 8);
-  // The menu's chevron is drawn live 15 px inside the right edge.
+  // The menu's chevron is drawn live 15 px inside the right edge; the name's capitals are centred
+  // on the chevron's height.
   const TextStyle name{EWeight::kBold, edu ? 22.0 : 16.0, kGold, 2.0};
   const double nameWidth = text.Width(NameOf(spec.character), name);
-  const Box nameBox{box.l + 16, box.t, box.l + 16 + nameWidth, box.b};
+  const double y = g.characterChevronY;
+  const Box nameBox{box.l + 16, y - 10, box.l + 16 + nameWidth, y + 10};
   if (nameBox.r > box.r - 30)
     text.Fail("the character's name runs into the menu chevron");
   text.Label(cr, NameOf(spec.character), name, nameBox, EAlign::kLeft);
@@ -496,7 +585,7 @@ void PaintCharacter(const PaintContext& ctx, const ViewGeometry& g, const Facepl
     const Phrase& second = spec.character == kCharacterClean ? texts::kCleanLine : texts::kCardHint;
     text.Label(cr, second.In(ctx.french), type::kBodyDim, {sub.l, sub.t + 22, sub.r, sub.t + 40}, EAlign::kLeft);
     if (spec.character != kCharacterClean)
-      Chevron(cr, sub.l + 6 + text.Width(second.In(ctx.french), type::kBodyDim) + 4, sub.t + 31, 3, -90,
+      Chevron(cr, sub.l + text.Width(second.In(ctx.french), type::kBodyDim) + 8, sub.t + 31, 3, -90,
               kGreyBlueDim, 1.3);
   }
   else
@@ -521,11 +610,11 @@ void PaintFooter(const PaintContext& ctx, const ViewGeometry& g, bool edu)
   {
     // Advice strip: dot, icon, strip image and badges are live; "LEARN" sits over the line that
     // marks an open detail page.
-    const Box zone = ToBox(kAdviceClickRect);
-    PaintPanel(cr, {zone.l - 5, zone.t - 5, zone.r + 1, zone.b + 5}, 9);
+    // The panel follows the click zone, whose hover frame outlines it.
+    PaintPanel(cr, g.advicePanel, 7);
     const Box underline = ToBox(kDetailUnderline);
-    text.Label(cr, texts::kLearn.In(ctx.french), TextStyle{EWeight::kSemiBold, 9.0, kGreyBlue, 1.0},
-               {underline.l, underline.t - 20, underline.r, underline.t - 4});
+    text.Label(cr, texts::kLearn.In(ctx.french), TextStyle{EWeight::kSemiBold, 10.0, kGreyBlue, 0.8},
+               {underline.l - 4, underline.t - 19, underline.r + 4, underline.t - 5});
     // Brand.
     PaintBrandMark(cr, g.brand.l + 16, g.brand.MidY(), 9);
     text.Label(cr, texts::kBrand.In(ctx.french), TextStyle{EWeight::kSemiBold, 12, kGreyBlue, 3.2},
@@ -552,7 +641,7 @@ void PaintFaceplate(const PaintContext& ctx, const FaceplateSpec& spec)
 
   PaintHeader(ctx, g);
   if (spec.eduView)
-    PaintHistoryPanel(ctx);
+    PaintHistoryPanel(ctx, g);
   PaintGrMeter(ctx, g);
   PaintTransferPanel(ctx, g, spec.wideRange);
   PaintLevelMeters(ctx, g);
@@ -572,27 +661,28 @@ void PaintExpertPanel(const PaintContext& ctx, bool eduView)
   // A seam against the faceplate.
   VLine(cr, 0.5, 0, h, kSlateSoft);
 
-  PaintPanel(cr, {10, 8, 232, 80}, 9);
+  // The faceplate's grid: 8 from the edges, with the tab's width kept free on the right.
+  PaintPanel(cr, {8, 8, 232, 80}, 9);
   text.Label(cr, texts::kExpertTitle.In(ctx.french), TextStyle{EWeight::kSemiBold, 13, kOffWhite, 2.0},
              {28, 26, 220, 44}, EAlign::kLeft);
   text.Label(cr, texts::kExpertSubtitle.In(ctx.french), type::kBodyDim, {28, 48, 220, 64}, EAlign::kLeft);
 
-  PaintPanel(cr, {10, 88, 232, h - 10}, 9);
+  PaintPanel(cr, {8, 88, 232, h - 8}, 9);
   auto row = [&](int index) { return ToBox(kExpertRowRects[static_cast<size_t>(index)]); };
 
   // Detector source: a two-segment switch whose outline is drawn live.
   const Box source = row(0);
-  text.Label(cr, texts::kDetectorSource.In(ctx.french), type::kTinyCaps, {source.l, 104, source.r, 120},
+  text.Label(cr, texts::kDetectorSource.In(ctx.french), type::kSmallCaps, {source.l, 104, source.r, 120},
              EAlign::kLeft);
   FillRoundRect(cr, source, 6, kWell);
-  const TextStyle segment{EWeight::kSemiBold, 9.5, kGreyBlue, 0.8};
+  const TextStyle segment{EWeight::kSemiBold, 10.0, kGreyBlue, 0.6};
   text.Label(cr, texts::kInternal.In(ctx.french), segment, {source.l + 4, source.t, source.MidX() - 4, source.b});
   text.Label(cr, texts::kExternal.In(ctx.french), segment, {source.MidX() + 4, source.t, source.r - 4, source.b});
   VLine(cr, std::round(source.MidX()) + 0.5, source.t + 8, source.b - 8, kSlateSoft);
 
   // Listen row: outline and lamp (18 px inside the right edge) are live.
   const Box listen = row(1);
-  text.Label(cr, texts::kMonitor.In(ctx.french), type::kTinyCaps, {listen.l, 214, listen.r, 230}, EAlign::kLeft);
+  text.Label(cr, texts::kMonitor.In(ctx.french), type::kSmallCaps, {listen.l, 214, listen.r, 230}, EAlign::kLeft);
   FillRoundRect(cr, listen, 5, kWell);
   text.Label(cr, texts::kListen.In(ctx.french), segment, {listen.l + 12, listen.t, listen.r - 28, listen.b},
              EAlign::kLeft);
@@ -600,13 +690,13 @@ void PaintExpertPanel(const PaintContext& ctx, bool eduView)
                  {listen.l, 292, listen.r, 372}, 14.5);
 
   const Box hpf = row(2);
-  text.Label(cr, texts::kDetectorFilter.In(ctx.french), type::kTinyCaps, {hpf.l, 375, hpf.r, 391}, EAlign::kLeft);
+  text.Label(cr, texts::kDetectorFilter.In(ctx.french), type::kSmallCaps, {hpf.l, 375, hpf.r, 391}, EAlign::kLeft);
   FillRoundRect(cr, hpf, 5, kWell);
   text.Label(cr, texts::kHighPass.In(ctx.french), segment, {hpf.l + 12, hpf.t, hpf.r - 28, hpf.b}, EAlign::kLeft);
 
   // Frequency knob: the face and its read-out box are drawn live.
   const LayoutPoint knob = GetExpertFrequencyKnobCentre(eduView);
-  PaintKnobWell(cr, knob.x - panelLeft, knob.y, 50);
+  PaintKnobWell(cr, knob.x - panelLeft, knob.y, 48);
   text.Label(cr, texts::kFrequency.In(ctx.french), type::kKnobLabel, {40, 596, 206, 612});
   text.Label(cr, texts::kFrequencyRange.In(ctx.french), WithColour(type::kScale, kGreyBlueDim), {40, 614, 206, 626});
   text.Paragraph(cr, texts::kFilterNote.In(ctx.french), TextStyle{EWeight::kRegular, 10.5, kGreyBlue, 0},

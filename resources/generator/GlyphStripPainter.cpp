@@ -35,9 +35,11 @@ void PaintGlyphStrip(const PaintContext& ctx, int colour, int size)
     const char c = kGlyphCharset[i];
     if (c == ' ')
       continue;
+    // The minus of the live numbers is the same sign as on the printed scales.
+    const std::string character = c == '-' ? std::string("\xE2\x88\x92") : std::string(1, c);
     const double centre = metrics.mSourceX[static_cast<size_t>(i)] + metrics.mCellWidth[static_cast<size_t>(i)] * 0.5;
     const double maxInk = std::max(2, metrics.mAdvance[static_cast<size_t>(i)] - 1);
-    ctx.Text().DrawFittedGlyph(ctx.cr, std::string(1, c), style, centre, baseline, maxInk);
+    ctx.Text().DrawFittedGlyph(ctx.cr, character, style, centre, baseline, maxInk);
   }
 }
 

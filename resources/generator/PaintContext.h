@@ -20,11 +20,11 @@ struct PaintContext
   const TextPainter& Text() const { return *text; }
 };
 
-/// Type scale of the artwork (pixels at 100 %).
+/// Type scale of the artwork (pixels at 100 %). Nothing is drawn under kMinTextSize, so every
+/// word stays readable at 75 %.
 namespace type {
-inline constexpr TextStyle kSmallCaps{EWeight::kSemiBold, 10.0, palette::kGreyBlue, 1.1};
-inline constexpr TextStyle kTinyCaps{EWeight::kSemiBold, 9.0, palette::kGreyBlue, 0.8};
-inline constexpr TextStyle kScale{EWeight::kMedium, 9.5, palette::kGreyBlue, 0.0};
+inline constexpr TextStyle kSmallCaps{EWeight::kSemiBold, kMinTextSize, palette::kGreyBlue, 0.8};
+inline constexpr TextStyle kScale{EWeight::kMedium, kMinTextSize, palette::kGreyBlue, 0.0};
 inline constexpr TextStyle kKnobLabel{EWeight::kSemiBold, 11.0, palette::kGreyBlue, 1.2};
 inline constexpr TextStyle kPanelTitle{EWeight::kSemiBold, 12.0, palette::kGreyBlue, 1.4};
 inline constexpr TextStyle kBody{EWeight::kRegular, 12.5, palette::kOffWhite, 0.0};

@@ -57,6 +57,25 @@ void PaintPanel(cairo_t* cr, const Box& box, double radius, bool withBorder)
   }
 }
 
+void PaintRaisedBody(cairo_t* cr, const Box& body, double radius, bool lit, const Rgba& accent)
+{
+  using namespace palette;
+  FillRoundRect(cr, body.Offset(0, 2), radius, Rgba{0, 0, 0, 70});
+  cairo_pattern_t* grad = cairo_pattern_create_linear(0, body.t, 0, body.b);
+  const double tint = lit ? 0.16 : 0.0, tintBottom = lit ? 0.10 : 0.0;
+  cairo_pattern_add_color_stop_rgb(grad, 0, (kButtonTop.r + accent.r * tint) / 255, (kButtonTop.g + accent.g * tint) / 255,
+                                   (kButtonTop.b + accent.b * tint) / 255);
+  cairo_pattern_add_color_stop_rgb(grad, 1, (kButtonBottom.r + accent.r * tintBottom) / 255,
+                                   (kButtonBottom.g + accent.g * tintBottom) / 255,
+                                   (kButtonBottom.b + accent.b * tintBottom) / 255);
+  PathRoundRect(cr, body, radius);
+  cairo_set_source(cr, grad);
+  cairo_fill(cr);
+  cairo_pattern_destroy(grad);
+  StrokeRoundRect(cr, body, radius, lit ? accent.WithAlpha(200) : kSlate);
+  HLine(cr, body.l + radius, body.r - radius, body.t + 1.5, Rgba{255, 255, 255, lit ? 22 : 14});
+}
+
 void PaintInset(cairo_t* cr, const Box& box, double radius, const Rgba& border)
 {
   FillRoundRect(cr, box, radius, palette::kWell);

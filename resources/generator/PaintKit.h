@@ -29,10 +29,14 @@ inline constexpr Rgba kDark{12, 17, 23};
 inline constexpr Rgba kPanelTop{22, 30, 40};
 inline constexpr Rgba kPanelBottom{18, 25, 33};
 inline constexpr Rgba kWell{9, 13, 18};
+// The raised body of the header controls, buttons and tabs, top to bottom.
+inline constexpr Rgba kButtonTop{30, 39, 50};
+inline constexpr Rgba kButtonBottom{20, 27, 35};
 inline constexpr Rgba kSlate{53, 64, 76};
 inline constexpr Rgba kSlateSoft{38, 47, 57};
 inline constexpr Rgba kGreyBlue{153, 169, 181};
-inline constexpr Rgba kGreyBlueDim{104, 118, 130};
+// The dimmer grey of secondary small text, still 4.5:1 against every surface it sits on.
+inline constexpr Rgba kGreyBlueDim{128, 143, 155};
 inline constexpr Rgba kOffWhite{239, 245, 249};
 inline constexpr Rgba kGold{245, 166, 35};
 inline constexpr Rgba kAttackBlue{113, 156, 255};
@@ -51,6 +55,10 @@ void FillRoundRect(cairo_t* cr, const Box& box, double radius, const Rgba& c);
 void StrokeRoundRect(cairo_t* cr, const Box& box, double radius, const Rgba& c, double width = 1.0);
 /// A lifted surface: faint top-to-bottom gradient, slate border.
 void PaintPanel(cairo_t* cr, const Box& box, double radius, bool withBorder = true);
+/// A raised control body (switches, menu buttons): a faint gradient in the button colours, tinted
+/// by the accent and framed in it when lit, with a two-pixel shadow under it.
+void PaintRaisedBody(cairo_t* cr, const Box& body, double radius, bool lit = false,
+                     const Rgba& accent = palette::kGold);
 /// A recessed box for read-outs and selectors.
 void PaintInset(cairo_t* cr, const Box& box, double radius, const Rgba& border = palette::kSlate);
 void HLine(cairo_t* cr, double x0, double x1, double y, const Rgba& c, double width = 1.0);

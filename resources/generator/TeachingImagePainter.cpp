@@ -12,7 +12,7 @@ namespace {
 
 using namespace palette;
 
-constexpr TextStyle kPillText{EWeight::kSemiBold, 9.0, kGold, 1.2};
+constexpr TextStyle kPillText{EWeight::kSemiBold, 10.0, kGold, 1.0};
 
 /// A gold label in a thin pill, left-aligned at x and centred on cy; returns its right edge.
 double PaintLabelPill(const PaintContext& ctx, const char* label, double x, double cy)
@@ -70,7 +70,7 @@ void PaintDetailPage(const PaintContext& ctx, const texts::DetailText& page)
 {
   const auto& text = ctx.Text();
   const double m = 22;
-  const double right = PaintLabelPill(ctx, Title(page.label.In(ctx.french), texts::kDetailLearn.In(ctx.french)).c_str(),
+  const double right = PaintLabelPill(ctx, Title(page.label.In(ctx.french), texts::kLearn.In(ctx.french)).c_str(),
                                       m - 4, 20);
   (void)right;
   text.Label(ctx.cr, page.subject.In(ctx.french), TextStyle{EWeight::kSemiBold, 13.5, kOffWhite, 0},
@@ -84,7 +84,7 @@ void PaintCharacterCard(const PaintContext& ctx, const texts::CharacterText& car
 {
   const auto& text = ctx.Text();
   const double m = 22;
-  PaintLabelPill(ctx, Title(card.name.In(ctx.french), texts::kDetailLearn.In(ctx.french)).c_str(), m - 4, 20);
+  PaintLabelPill(ctx, Title(card.name.In(ctx.french), texts::kLearn.In(ctx.french)).c_str(), m - 4, 20);
   const TextStyle name{EWeight::kBold, 15, kGold, 1.5};
   const double nameWidth = text.Width(card.name.In(ctx.french), name);
   text.Label(ctx.cr, card.name.In(ctx.french), name, {m, 33, m + nameWidth, 53}, EAlign::kLeft);
@@ -126,7 +126,7 @@ void PaintGrInfoCard(const PaintContext& ctx)
 {
   PaintCardFrame(ctx, 8);
   const auto& text = ctx.Text();
-  text.Label(ctx.cr, texts::kGrInfoTitle.In(ctx.french), TextStyle{EWeight::kSemiBold, 9.5, kRed, 1.3},
+  text.Label(ctx.cr, texts::kGrInfoTitle.In(ctx.french), TextStyle{EWeight::kSemiBold, 10.0, kRed, 1.2},
              {16, 10, ctx.width - 16.0, 26}, EAlign::kLeft);
   text.Paragraph(ctx.cr, texts::kGrInfoBody.In(ctx.french), TextStyle{EWeight::kRegular, 12.0, kOffWhite, 0},
                  {16, 34, ctx.width - 16.0, ctx.height - 8.0}, 16.0);
@@ -145,39 +145,45 @@ void PaintAboutPanel(const PaintContext& ctx)
   text.Label(cr, "TALVERN QUORVEL", TextStyle{EWeight::kBold, 22, kOffWhite, 2.4}, {54, 24, 440, 56}, EAlign::kLeft);
   text.Label(cr, texts::kAboutTagline.In(ctx.french), TextStyle{EWeight::kMedium, 12, kGold, 0.3}, {28, 64, 440, 82},
              EAlign::kLeft);
-  HLine(cr, 28, 492, 96.5, kSlateSoft);
+  // Two text columns: the left margin at 28 and the right edge of the language menu.
+  const Box lang = ToBox(kAboutLanguageRect);
+  constexpr double kLeft = 28;
+  const double right = lang.r;
+  HLine(cr, kLeft, right, 96.5, kSlateSoft);
   text.Paragraph(cr, texts::kAboutBody.In(ctx.french), TextStyle{EWeight::kRegular, 12.5, kGreyBlue, 0},
-                 {28, 110, 492, 162}, 17);
+                 {kLeft, 110, right, 162}, 17);
 
   // Language: the menu opens over this box.
-  const Box lang = ToBox(kAboutLanguageRect);
-  text.Label(cr, texts::kAboutLanguage.In(ctx.french), type::kTinyCaps, {lang.l + 4, lang.t + 4, lang.r, lang.t + 20},
+  text.Label(cr, texts::kAboutLanguage.In(ctx.french), type::kSmallCaps, {lang.l + 2, lang.t + 4, lang.r, lang.t + 20},
              EAlign::kLeft);
-  const Box box{lang.l + 2, lang.t + 26, lang.r - 2, lang.b - 6};
+  const Box box{lang.l + 2, lang.t + 26, lang.r, lang.b - 6};
   PaintInset(cr, box, 7);
   text.Label(cr, texts::kAboutLanguageChoice.In(ctx.french), TextStyle{EWeight::kMedium, 12, kOffWhite, 0},
              {box.l + 12, box.t, box.r - 24, box.b}, EAlign::kLeft);
   Chevron(cr, box.r - 14, box.MidY(), 3.5, 0, kGreyBlue, 1.4);
   text.Label(cr, texts::kAboutCopyright.In(ctx.french), TextStyle{EWeight::kRegular, 10.5, kGreyBlueDim, 0},
-             {28, 196, 300, 212}, EAlign::kLeft);
+             {kLeft, box.MidY() - 8, 300, box.MidY() + 8}, EAlign::kLeft);
 
-  // Two links.
+  // Two link cards of one size, the largest that both hot areas hold, on the two text columns.
+  const Box hot[2] = {ToBox(kAboutBrandLinkRect), ToBox(kAboutDownloadLinkRect)};
+  const double top = std::fmax(hot[0].t, hot[1].t), bottom = std::fmin(hot[0].b, hot[1].b);
+  const double width = std::fmin(hot[0].r - kLeft, right - hot[1].l);
   struct Link
   {
     Box area;
     const Phrase* title;
     const Phrase* note;
   };
-  const Link links[2] = {{ToBox(kAboutBrandLinkRect), &texts::kAboutLink1, &texts::kAboutLink1Note},
-                         {ToBox(kAboutDownloadLinkRect), &texts::kAboutLink2, &texts::kAboutLink2Note}};
+  const Link links[2] = {{{kLeft, top, kLeft + width, bottom}, &texts::kAboutLink1, &texts::kAboutLink1Note},
+                         {{right - width, top, right, bottom}, &texts::kAboutLink2, &texts::kAboutLink2Note}};
   for (const auto& link : links)
   {
     FillRoundRect(cr, link.area, 8, Rgba{26, 34, 44});
     StrokeRoundRect(cr, link.area, 8, kSlate);
-    text.Label(cr, link.title->In(ctx.french), TextStyle{EWeight::kSemiBold, 9.5, kGold, 1.0},
-               {link.area.l + 14, link.area.t + 8, link.area.r - 24, link.area.MidY()}, EAlign::kLeft);
+    text.Label(cr, link.title->In(ctx.french), TextStyle{EWeight::kSemiBold, 10.0, kGold, 0.6},
+               {link.area.l + 12, link.area.t + 6, link.area.r - 22, link.area.MidY()}, EAlign::kLeft);
     text.Label(cr, link.note->In(ctx.french), TextStyle{EWeight::kRegular, 11, kGreyBlue, 0},
-               {link.area.l + 14, link.area.MidY(), link.area.r - 24, link.area.b - 6}, EAlign::kLeft);
+               {link.area.l + 12, link.area.MidY(), link.area.r - 22, link.area.b - 6}, EAlign::kLeft);
     Chevron(cr, link.area.r - 13, link.area.MidY(), 3.5, -90, kGold, 1.5);
   }
 }

@@ -9,6 +9,7 @@
 #include <hb.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -76,6 +77,15 @@ void SelectFont(cairo_t* cr, cairo_font_face_t* face, double size)
   cairo_set_font_size(cr, size);
 }
 
+// The glyphs' outlines filled where the shaping put them. Cairo's glyph cache would snap every
+// glyph to a whole pixel, which spaces small capitals unevenly ("AC TIVE"); filled outlines keep
+// the fractional positions.
+void FillGlyphs(cairo_t* cr, const cairo_glyph_t* glyphs, int count)
+{
+  cairo_new_path(cr);
+  cairo_glyph_path(cr, glyphs, count);
+  cairo_fill(cr);
+}
 
 } // namespace
 
@@ -190,6 +200,12 @@ double TextPainter::Ascent(const TextStyle& style) const
 void TextPainter::Draw(cairo_t* cr, std::string_view text, const TextStyle& style, double x,
                        double baseline, EAlign align) const
 {
+  if (style.size < kMinTextSize)
+    Fail(Quoted(text) + " is drawn at " + std::to_string(style.size) + " px, under the " +
+         std::to_string(kMinTextSize) + " px minimum");
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '-' && std::isdigit(static_cast<unsigned char>(text[i + 1])))
+      Fail(Quoted(text) + " uses a hyphen as a minus sign; the artwork's minus is U+2212");
   std::vector<ShapedGlyph> shaped;
   const double width = Shape(text, style, &shaped);
   if (align == EAlign::kCentre)
@@ -197,15 +213,18 @@ void TextPainter::Draw(cairo_t* cr, std::string_view text, const TextStyle& styl
   else if (align == EAlign::kRight)
     x -= width;
 
+  // Glyphs keep their fractional x for even spacing; the baseline goes to a whole pixel so that
+  // the feet of the letters stay sharp.
+  const double y = std::round(baseline);
   std::vector<cairo_glyph_t> glyphs;
   glyphs.reserve(shaped.size());
   for (const auto& g : shaped)
-    glyphs.push_back({g.index, x + g.x, baseline});
+    glyphs.push_back({g.index, x + g.x, y});
 
   cairo_save(cr);
   SelectFont(cr, FontOf(style.weight).cairoFace, style.size);
   SetColour(cr, style.colour);
-  cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+  FillGlyphs(cr, glyphs.data(), int(glyphs.size()));
   cairo_restore(cr);
 }
 
@@ -229,7 +248,7 @@ void TextPainter::DrawFittedGlyph(cairo_t* cr, std::string_view character, const
     cairo_scale(cr, squeeze, 1.0);
     glyph.x = -(ink.x_bearing + ink.width * 0.5);
     SetColour(cr, style.colour);
-    cairo_show_glyphs(cr, &glyph, 1);
+    FillGlyphs(cr, &glyph, 1);
   }
   cairo_restore(cr);
 }

@@ -26,6 +26,9 @@ enum class EAlign
   kRight,
 };
 
+/// The smallest text the artwork draws, in pixels at 100 %.
+inline constexpr double kMinTextSize = 10.0;
+
 struct TextStyle
 {
   EWeight weight = EWeight::kRegular;
@@ -37,7 +40,8 @@ struct TextStyle
 /// Shapes UTF-8 text with HarfBuzz (kerning on) and draws it through Cairo's FreeType back end
 /// with grey-scale anti-aliasing and no hinting, from font files named by path so every machine
 /// draws the same pixels. Every layout call checks that the text fits its box and throws
-/// ArtworkError when it does not: a text is never shrunk or clipped silently.
+/// ArtworkError when it does not: a text is never shrunk or clipped silently. Drawing also refuses
+/// text under kMinTextSize and a hyphen used as a minus sign (the artwork's minus is U+2212).
 /// Not thread-safe: each worker thread owns its own painter.
 class TextPainter
 {
@@ -59,7 +63,8 @@ public:
   double CapHeight(const TextStyle& style) const;
   double Ascent(const TextStyle& style) const;
 
-  /// Draws one line with its baseline at y; x is the left edge, the centre or the right edge.
+  /// Draws one line with its baseline at y (rounded to a whole pixel); x is the left edge, the
+  /// centre or the right edge, kept fractional so that glyphs sit where the shaping puts them.
   void Draw(cairo_t* cr, std::string_view text, const TextStyle& style, double x, double baseline,
             EAlign align = EAlign::kLeft) const;
 

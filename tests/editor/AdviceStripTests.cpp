@@ -213,7 +213,7 @@ TEST(AdviceClick, ClicksOpenAndCloseTheAdviceOrAlertPage)
   EXPECT_EQ(state.mDetailPage, talvern::kDetailPageGrAlert);
   editor.Click(1001.f, 718.f);
   EXPECT_EQ(state.mDetailPage, state.mAdvicePage);
-  EXPECT_TRUE(editor.Handler().Edits().empty()) << "a page is no parameter";
+  EXPECT_TRUE(editor.Handler().Events().empty()) << "a page is no parameter";
 }
 
 TEST(AdviceClick, AQuickSecondClickIsASecondClick)

@@ -1,9 +1,10 @@
 #pragma once
 
 // A whole editor without a window, opened the way a host opens it: the plug-in with processing set
-// up, its graphics factory and layout, a recording component handler in the host's place, and the
-// editor's clock under the test's control. Events go in editor units, frames are drawn on demand
-// and pixels read back. Tests and the snapshot tool share it; it needs no test framework.
+// up, its graphics factory and layout, the test host's recording component handler in the host's
+// place, and the editor's clock under the test's control. Events go in editor units, frames are
+// drawn on demand and pixels read back. Tests and the snapshot tool share it; it needs no test
+// framework.
 
 #include "EditorTestCanvas.h"
 
@@ -13,7 +14,7 @@
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/IKeyPress.h"
 #include "framework/graphics/IMouseMod.h"
-#include "framework/vst3/IEditController.h"
+#include "tests/host/FakeComponentHandler.h"
 
 #include <cairo.h>
 
@@ -29,79 +30,37 @@
 namespace tqtest
 {
 
-/** What a host would receive from the editor's gestures, in order. */
-class RecordingComponentHandler : public Steinberg::Vst::IComponentHandler
+/** The gestures a host received, one line an edit: "begin 0", "perform 0 0.500000", "end 0"
+ *  (a restart request reads "restart FLAGS"). */
+inline std::vector<std::string> GestureLines(const testhost::FakeComponentHandler& handler)
 {
-public:
-  enum class EKind { kBegin, kPerform, kEnd };
-  struct Edit
+  using EKind = testhost::FakeComponentHandler::EKind;
+  std::vector<std::string> lines;
+  for (const auto& e : handler.Events())
   {
-    EKind kind;
-    int param;
-    double normalized; // kPerform only
-  };
-
-  Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override { return Record(EKind::kBegin, id, 0.0); }
-  Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
-  {
-    return Record(EKind::kPerform, id, value);
-  }
-  Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override { return Record(EKind::kEnd, id, 0.0); }
-  Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
-
-  // Lives as long as the harness: the reference count is only kept for the plug-in's sake.
-  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
-  {
-    if (!obj)
-      return Steinberg::kInvalidArgument;
-    if (Steinberg::FUnknown::iid.Matches(iid) || Steinberg::Vst::IComponentHandler::iid.Matches(iid))
+    std::string line = e.kind == EKind::kBegin     ? "begin "
+                       : e.kind == EKind::kPerform ? "perform "
+                       : e.kind == EKind::kEnd     ? "end "
+                                                   : "restart ";
+    if (e.kind == EKind::kRestart)
     {
-      *obj = static_cast<Steinberg::Vst::IComponentHandler*>(this);
-      return Steinberg::kResultOk;
+      line += std::to_string(static_cast<int>(e.value));
     }
-    *obj = nullptr;
-    return Steinberg::kNoInterface;
-  }
-  Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-  Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-  const std::vector<Edit>& Edits() const { return mEdits; }
-  void Clear() { mEdits.clear(); }
-
-  /** One line an edit: "begin 0", "perform 0 0.500000", "end 0". */
-  std::vector<std::string> Lines() const
-  {
-    std::vector<std::string> lines;
-    for (const Edit& e : mEdits)
+    else
     {
-      std::string line = e.kind == EKind::kBegin ? "begin " : e.kind == EKind::kPerform ? "perform " : "end ";
-      line += std::to_string(e.param);
-      if (e.kind == EKind::kPerform)
-      {
-        line += ' ';
-        line += FixedText(e.normalized, 6);
-      }
-      lines.push_back(line);
+      line += std::to_string(e.id);
     }
-    return lines;
+    if (e.kind == EKind::kPerform)
+    {
+      char value[64];
+      const auto result = std::to_chars(value, value + sizeof(value), e.value, std::chars_format::fixed, 6);
+      line += ' ';
+      line.append(value, result.ec == std::errc() ? result.ptr : value);
+    }
+    lines.push_back(line);
   }
-
-  static std::string FixedText(double value, int decimals)
-  {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, decimals);
-    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("nan");
-  }
-
-private:
-  Steinberg::tresult Record(EKind kind, Steinberg::Vst::ParamID id, double value)
-  {
-    mEdits.push_back({kind, static_cast<int>(id), value});
-    return Steinberg::kResultOk;
-  }
-
-  std::vector<Edit> mEdits;
-};
+  return lines;
+}
 
 /** The editor's clock and the plug-in's, stopped and stepped by hand. */
 class ManualEditorClock
@@ -166,7 +125,7 @@ public:
 
   TalvernQuorvel& Plug() { return *mPlug; }
   iplug::IGraphics& Graphics() { return *mGraphics; }
-  RecordingComponentHandler& Handler() { return mHandler; }
+  testhost::FakeComponentHandler& Handler() { return mHandler; }
   ManualEditorClock& Clock() { return mClock; }
 
   // ---- Opening and closing, as the view does it ----
@@ -324,8 +283,8 @@ public:
   /** Two clicks within the double-click time, as the window's synthesis sees them. */
   void DoubleClick(float x, float y)
   {
-    mGraphics->SetDoubleClickTime(iplug::IGraphics::kDefaultDoubleClickSeconds);
     Click(x, y);
+    mGraphics->SetDoubleClickTime(iplug::IGraphics::kDefaultDoubleClickSeconds);
     Press(x, y);
     Release(x, y);
     mGraphics->SetDoubleClickTime(0.0);
@@ -373,20 +332,7 @@ public:
   void DrawFrame() { mGraphics->Draw(); }
 
   /** Unpremultiplied colour of the surface pixel (px, py); transparent outside the surface. */
-  Rgba8 Pixel(int px, int py) const
-  {
-    cairo_surface_t* s = mGraphics->GetSurface();
-    cairo_surface_flush(s);
-    if (px < 0 || py < 0 || px >= cairo_image_surface_get_width(s) || py >= cairo_image_surface_get_height(s))
-      return {};
-    const unsigned char* row = cairo_image_surface_get_data(s) + py * cairo_image_surface_get_stride(s);
-    const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[px];
-    const int a = static_cast<int>(p >> 24);
-    const auto un = [a](std::uint32_t c) {
-      return a == 0 ? 0 : static_cast<int>((c * 255u + static_cast<std::uint32_t>(a) / 2) / static_cast<std::uint32_t>(a));
-    };
-    return {un((p >> 16) & 0xffu), un((p >> 8) & 0xffu), un(p & 0xffu), a};
-  }
+  Rgba8 Pixel(int px, int py) const { return SurfacePixel(mGraphics->GetSurface(), px, py); }
 
   /** The pixel under editor position (x, y). */
   Rgba8 PixelAt(float x, float y) const
@@ -411,7 +357,7 @@ private:
   }
 
   ManualEditorClock mClock;
-  RecordingComponentHandler mHandler;
+  testhost::FakeComponentHandler mHandler;
   TalvernQuorvel* mPlug = nullptr;
   std::unique_ptr<iplug::IGraphics> mGraphics;
   bool mAudioReady = false;

@@ -57,7 +57,8 @@ TEST(EditorLayout, TheConstructorInstallsTheNamedLayoutFunctionOfItsOwnPlugIn)
   EXPECT_EQ(layout->mPlug, &editor.Plug());
 }
 
-// A fresh opening decodes the shared images of one language only: 126 names, none of the other.
+// A fresh opening decodes the images of one language only: the 126 shared ones and the 13 of the
+// expert panel and the notices, of which only the restart notice comes in the other language too.
 TEST(EditorLayout, LoadsTheSharedImagesOfTheLanguageChosenOnce)
 {
   for (const bool english : {true, false})
@@ -65,7 +66,7 @@ TEST(EditorLayout, LoadsTheSharedImagesOfTheLanguageChosenOnce)
     ASSERT_EQ(iplug::BitmapCache::Get().NumOpenEditors(), 0);
     EditorHarness editor(Options(false, false, english ? kLanguageEnglish : kLanguageFrench));
     iplug::BitmapCache& cache = iplug::BitmapCache::Get();
-    EXPECT_EQ(cache.NumBitmaps(), 126u);
+    EXPECT_EQ(cache.NumBitmaps(), 126u + 13u);
     const char* own = english ? "ZTQ_EN_" : "ZTQ_FR_";
     const char* other = english ? "ZTQ_FR_" : "ZTQ_EN_";
     for (const char* name : {"Faceplate", "FaceplateProWide", "Help_22", "GlyphAttackBlue2", "KnobHover52",

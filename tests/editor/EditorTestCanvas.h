@@ -37,6 +37,19 @@ inline std::vector<unsigned char> MakePng(int w, int h, const std::function<void
   return bytes;
 }
 
+// Unpremultiplied colour of pixel (px, py) of an ARGB surface; transparent outside it.
+inline Rgba8 SurfacePixel(cairo_surface_t* s, int px, int py)
+{
+  cairo_surface_flush(s);
+  if (px < 0 || py < 0 || px >= cairo_image_surface_get_width(s) || py >= cairo_image_surface_get_height(s))
+    return {};
+  const unsigned char* row = cairo_image_surface_get_data(s) + py * cairo_image_surface_get_stride(s);
+  const uint32_t p = reinterpret_cast<const uint32_t*>(row)[px];
+  const int a = static_cast<int>(p >> 24);
+  auto un = [a](uint32_t c) { return a == 0 ? 0 : static_cast<int>((c * 255u + a / 2) / static_cast<uint32_t>(a)); };
+  return {un((p >> 16) & 0xffu), un((p >> 8) & 0xffu), un(p & 0xffu), a};
+}
+
 class EditorTestCanvas
 {
 public:
@@ -54,18 +67,7 @@ public:
   }
 
   // Unpremultiplied colour of the surface pixel (px, py).
-  Rgba8 Pixel(int px, int py)
-  {
-    cairo_surface_t* s = mGraphics.GetSurface();
-    cairo_surface_flush(s);
-    if (px < 0 || py < 0 || px >= cairo_image_surface_get_width(s) || py >= cairo_image_surface_get_height(s))
-      return {};
-    const unsigned char* row = cairo_image_surface_get_data(s) + py * cairo_image_surface_get_stride(s);
-    const uint32_t p = reinterpret_cast<const uint32_t*>(row)[px];
-    const int a = static_cast<int>(p >> 24);
-    auto un = [a](uint32_t c) { return a == 0 ? 0 : static_cast<int>((c * 255u + a / 2) / static_cast<uint32_t>(a)); };
-    return {un((p >> 16) & 0xffu), un((p >> 8) & 0xffu), un(p & 0xffu), a};
-  }
+  Rgba8 Pixel(int px, int py) { return SurfacePixel(mGraphics.GetSurface(), px, py); }
 
 private:
   iplug::IEditorDelegate mDelegate;

@@ -89,8 +89,6 @@ std::vector<Rect> LiveAreas(bool edu)
   }
   for (int slot = 0; slot < kNumKnobRowSlots; ++slot)
     areas.push_back(GetValueReadoutRect(slot, edu).GetPadded(6.f, 3.f, -6.f, -3.f));
-  // The expert tab hangs over the faceplate's right edge while the panel is closed.
-  areas.push_back(GetExpertTabRect(edu, false));
   if (edu)
   {
     const iplug::IRECT history = kHistoryPlotRect;
@@ -127,6 +125,82 @@ TEST(ArtworkPlacement, LiveDisplaysAndReadoutsSitOnPlainAreasOfEveryFaceplate)
       }
     }
   }
+}
+
+namespace {
+
+// Runs of equal pixels along a row from l to r (exclusive).
+int CountRuns(const DecodedPng& png, int y, int l, int r)
+{
+  int runs = 1;
+  for (int x = l + 1; x < r; ++x)
+    runs += std::memcmp(png.Pixel(x, y), png.Pixel(x - 1, y), 4) != 0 ? 1 : 0;
+  return runs;
+}
+
+} // namespace
+
+TEST(ArtworkPlacement, TheClosedExpertTabCoversNothingButAPanelEdge)
+{
+  // The tab hangs over the level panel's right edge; its rounded corners may show the panel's
+  // fill, border and the ground beside it, but no text, scale or read-out.
+  for (bool edu : {true, false})
+  {
+    const Rect tab = ToRect(GetExpertTabRect(edu, false));
+    for (const auto& name : FaceplateNames(edu))
+    {
+      SCOPED_TRACE(name);
+      const DecodedPng png = DecodeEmbedded(name);
+      ASSERT_TRUE(png.ok) << png.error;
+      for (int y = tab.t; y < tab.b; ++y)
+        EXPECT_LE(CountRuns(png, y, tab.l, tab.r), 3) << "detail in row " << y << " under the expert tab";
+    }
+  }
+}
+
+namespace {
+
+// Every faceplate of the view holds only a panel's vertical shading in the rectangle.
+void ExpectPlainAcrossEveryFaceplate(bool edu, const Rect& r, const char* where)
+{
+  for (const auto& name : FaceplateNames(edu))
+  {
+    SCOPED_TRACE(name);
+    const DecodedPng png = DecodeEmbedded(name);
+    ASSERT_TRUE(png.ok) << png.error;
+    std::string at;
+    EXPECT_TRUE(IsPlainAcross(png, r, &at)) << "detail at " << at << " " << where;
+  }
+}
+
+} // namespace
+
+TEST(ArtworkPlacement, KnobRowSwitchesOwnAPlainBandOverTheWells)
+{
+  // Under the attack source (or FET slow) button and the two AUTO switches, and two pixels
+  // around them, lies only the panel: no part of a knob well or a scale dot hides there.
+  struct Case
+  {
+    bool edu;
+    iplug::IRECT place;
+  };
+  const Case cases[] = {
+    {true, iplug::IRECT(370.f, 545.f, 432.f, 562.f)},  {false, iplug::IRECT(319.f, 611.f, 381.f, 628.f)},
+    {true, GetAssistToggleRect(3, true)},              {false, GetAssistToggleRect(3, false)},
+    {true, GetAssistToggleRect(4, true)},              {false, GetAssistToggleRect(4, false)},
+  };
+  for (const auto& c : cases)
+    ExpectPlainAcrossEveryFaceplate(c.edu, ToRect(c.place.GetPadded(2.f)), "under a switch");
+}
+
+TEST(ArtworkPlacement, CompactMakeupAndMixWellsKeepAPlainGapBetweenThem)
+{
+  // The two small wells stacked at the right (centres 60 apart) with their scale dots must not
+  // touch or interleave: a few rows of plain panel run between them.
+  const LayoutPoint makeup = GetKnobCentre(4, false), mix = GetKnobCentre(5, false);
+  ASSERT_EQ(mix.y - makeup.y, 60.f);
+  const Rect gap{int(makeup.x) - 27, int(makeup.y) + 27, int(makeup.x) + 28, int(makeup.y) + 30};
+  ExpectPlainAcrossEveryFaceplate(false, gap, "between the wells");
 }
 
 TEST(ArtworkPlacement, GlyphCellsHoldTheirInkInsideTheirEdges)

@@ -135,6 +135,31 @@ public:
     SendButton(window, false, x, y, Button1, state | Button1Mask);
   }
 
+  /** The pointer moved to (x, y) of the window; state holds the buttons and modifiers held. */
+  void SendMotion(Window window, int x, int y, unsigned state = 0) const
+  {
+    XEvent event{};
+    event.xmotion.type = MotionNotify;
+    event.xmotion.display = mDisplay;
+    event.xmotion.window = window;
+    event.xmotion.root = DefaultRootWindow(mDisplay);
+    event.xmotion.x = x;
+    event.xmotion.y = y;
+    event.xmotion.state = state;
+    event.xmotion.same_screen = True;
+    XSendEvent(mDisplay, window, False, PointerMotionMask, &event);
+    XFlush(mDisplay);
+  }
+
+  /** Press at (x, y), move to (x + dx, y + dy) in steps with the left button held, release there. */
+  void SendDrag(Window window, int x, int y, int dx, int dy, unsigned state = 0, int steps = 4) const
+  {
+    SendButton(window, true, x, y, Button1, state);
+    for (int i = 1; i <= steps; ++i)
+      SendMotion(window, x + dx * i / steps, y + dy * i / steps, state | Button1Mask);
+    SendButton(window, false, x + dx, y + dy, Button1, state | Button1Mask);
+  }
+
   void SendKey(Window window, bool press, unsigned long keysym, unsigned state = 0) const
   {
     XEvent event{};

@@ -10,11 +10,15 @@
 // the editor opens as a host opens it, the events run (each followed by a frame, as a host redraws),
 // the editor's clock moves on by the wait, and the last frame is written. --gestures prints every
 // begin, perform and end that the host would have received. The language is set for this run
-// only: no preference file is written.
+// only: the run's local data folder is a temporary one, so even a language chosen by an event
+// never reaches the user's preference file.
 
 #include "EditorHarness.h"
 #include "EditorScript.h"
 #include "WavFile.h"
+
+#include "../core/ScopedEnvironment.h"
+#include "../core/TemporaryFolder.h"
 
 #include <charconv>
 #include <cmath>
@@ -228,12 +232,16 @@ int Run(const Options& o)
   std::printf("%s %d x %d\n", o.out.c_str(), editor.Graphics().WindowWidth(), editor.Graphics().WindowHeight());
   if (o.gestures)
   {
-    const auto lines = editor.Handler().Lines();
-    const auto& edits = editor.Handler().Edits();
+    const auto lines = tqtest::GestureLines(editor.Handler());
+    const auto& edits = editor.Handler().Events();
     for (size_t i = 0; i < lines.size(); ++i)
     {
-      const iplug::IParam* param = editor.Plug().GetParam(edits[i].param);
-      std::printf("%s (%s)\n", lines[i].c_str(), param ? param->GetName() : "?");
+      const bool restart = edits[i].kind == testhost::FakeComponentHandler::kRestart;
+      const iplug::IParam* param = restart ? nullptr : editor.Plug().GetParam(static_cast<int>(edits[i].id));
+      if (param)
+        std::printf("%s (%s)\n", lines[i].c_str(), param->GetName());
+      else
+        std::printf("%s\n", lines[i].c_str());
     }
   }
   return 0;
@@ -253,6 +261,9 @@ int main(int argc, char** argv)
   }
   try
   {
+    TemporaryFolder dataFolder;
+    ScopedEnvironment environment;
+    environment.Set("LOCALAPPDATA", dataFolder.Path().string());
     return Run(options);
   }
   catch (const std::exception& e)

@@ -1,0 +1,7 @@
+#include "KnobRenderFailureSeam.h"
+
+KnobRenderFailures& ForcedKnobRenderFailures()
+{
+  static KnobRenderFailures failures;
+  return failures;
+}
