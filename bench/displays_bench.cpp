@@ -1,8 +1,9 @@
-// Frame time of the faceplate's live displays: the gain-reduction and waveform histories, the
-// transfer-curve view (with the compact view's trail) and the advice strip, each drawn on its own,
-// and whole frames of the editor as it stands, at 100 % and 150 %. The rings are filled by playing
-// drum bursts or dense noise through the plug-in; every iteration turns them on by a 10 ms tick
-// and the live values follow, as audio does.
+// The faceplate's live displays in their dearest cases, beside editor_bench's share of each display
+// in the ordinary frame: the gain-reduction and waveform histories (with the attack highlight), the
+// transfer-curve view (FET's "ALL" curve, the compact view's trail) and the advice strip, each drawn
+// on its own, and whole frames, at 100 % and 150 %. The rings are filled by playing drum bursts or
+// dense noise through the plug-in; every iteration turns them on by a 10 ms tick and the live
+// values follow, as audio does.
 //
 // The worst curve is FET's "ALL" ratio over 60 dB in the compact view: 361 bisections for the curve
 // and up to 240 lit steps. The editor's goal for a whole frame: under 4 ms at 100 %, 7 ms at 150 %.
@@ -17,7 +18,6 @@
 namespace
 {
 using tqtest::EditorHarness;
-using tqtest::EditorOptions;
 
 // Audio of the kind that costs the displays most: drums (the line changes class often, the curtain
 // is deep) and dense noise at -3 dBFS (every waveform slice nearly full height).
@@ -44,7 +44,8 @@ EditorHarness::Channels MakeAudio(EMaterial material, double sampleRate, double 
 class MovingDisplays
 {
 public:
-  MovingDisplays(bool edu, int character, float scale, EMaterial material) : mEditor(Options(edu, character, scale))
+  MovingDisplays(bool edu, int character, float scale, EMaterial material)
+    : mEditor(tqtest::ViewOptions(edu, character, kLanguageEnglish, scale))
   {
     TalvernQuorvel& plug = mEditor.Plug();
     plug.mCurveRange60[character] = true;
@@ -59,30 +60,9 @@ public:
   EditorHarness& Editor() { return mEditor; }
   QuorvelFaceplate& Faceplate() { return tqtest::FaceplateOf(mEditor); }
 
-  // One 10 ms tick without running audio: the rings turn by a gain-reduction point and two
-  // waveform points (the oldest come round as the newest), and the live values follow the newest.
-  void Step()
-  {
-    TalvernQuorvel& plug = mEditor.Plug();
-    const std::uint32_t n = plug.mGrHistoryWriteCount.load() + 1u;
-    plug.mGrHistoryWriteCount.store(n, std::memory_order_release);
-    plug.mWaveformWriteCount.store(plug.mWaveformWriteCount.load() + 2u, std::memory_order_release);
-    const GrHistoryPoint& newest = plug.mGrHistory[(n - 1u) % kGrHistorySize];
-    plug.mCurrentGrDb = newest.grDb.load();
-    plug.mDetectorEnvelopeDb = newest.inputDb.load();
-    plug.mDetectorPeakDb = newest.inputDb.load() + 20.f;
-  }
+  void Step() { tqtest::TurnHistories(mEditor.Plug()); }
 
 private:
-  static EditorOptions Options(bool edu, int character, float scale)
-  {
-    EditorOptions o;
-    o.mEduView = edu;
-    o.mCharacter = character;
-    o.mScale = scale;
-    return o;
-  }
-
   EditorHarness mEditor;
 };
 

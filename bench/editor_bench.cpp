@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "DisplayTestSupport.h"
 #include "EditorHarness.h"
 
 #include "editor/QuorvelFaceplate.h"
@@ -31,13 +32,18 @@ std::unique_ptr<EditorHarness> OpenEditor(bool edu, float scale, bool expert = f
   options.mExpertPanelOpen = expert;
   options.mScale = scale;
   auto editor = std::make_unique<EditorHarness>(options);
+  // Drums through a compressor that works: the histories full, the transfer curve lit.
+  editor->SetParam(kThreshold, -30.0);
+  editor->ProcessAudio(tqtest::DrumBursts(editor->SampleRate(), 3.5));
   editor->DrawFrame();
   return editor;
 }
 
-// Levels and gain reduction of frame n: every bar, marker and read-out changes every frame.
+// Levels and gain reduction of frame n: every bar, marker and read-out changes every frame, and
+// the histories and the operating point move on.
 void MoveMeters(TalvernQuorvel& plug, long n)
 {
+  tqtest::TurnHistories(plug);
   const float t = static_cast<float>(n) * 0.05f;
   for (int c = 0; c < 2; ++c)
   {
@@ -141,6 +147,18 @@ void RegisterAll()
                                         BM_FaceplatePart<&QuorvelFaceplate::DrawLevelMeters>, edu));
     scales(benchmark::RegisterBenchmark(("Faceplate/" + view + "/GRMeter").c_str(),
                                         BM_FaceplatePart<&QuorvelFaceplate::DrawGRMeter>, edu));
+    scales(benchmark::RegisterBenchmark(("Faceplate/" + view + "/TransferView").c_str(),
+                                        BM_FaceplatePart<&QuorvelFaceplate::DrawTransferView>, edu));
+    if (edu)
+    {
+      // DrawGRHistory draws the waveform history first.
+      scales(benchmark::RegisterBenchmark("Faceplate/edu/WaveformHistory",
+                                          BM_FaceplatePart<&QuorvelFaceplate::DrawWaveformHistory>, edu));
+      scales(benchmark::RegisterBenchmark("Faceplate/edu/GRHistory", BM_FaceplatePart<&QuorvelFaceplate::DrawGRHistory>,
+                                          edu));
+      scales(benchmark::RegisterBenchmark("Faceplate/edu/AdviceStrip",
+                                          BM_FaceplatePart<&QuorvelFaceplate::DrawAdviceStrip>, edu));
+    }
   }
 }
 } // namespace

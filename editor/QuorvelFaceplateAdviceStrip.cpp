@@ -5,6 +5,7 @@
 
 #include "QuorvelFaceplate.h"
 
+#include "EditorPalette.h"
 #include "FaceplateGeometry.h"
 
 #include "core/TalvernQuorvel.h"
@@ -35,7 +36,7 @@ const IColor kBusy(255, 97, 162, 212);
 constexpr int kHaloAlpha = 60;
 
 const IColor kBadgeFill(255, 54, 40, 24);
-const IColor kBadgeOutline(255, 245, 166, 35);
+const IColor kBadgeOutline = kPaletteGold;
 constexpr float kBadgeCornerRadius = 5.f;
 constexpr float kBadgeOutlineOpen = 1.7f;
 constexpr float kBadgeOutlineShut = 0.85f;

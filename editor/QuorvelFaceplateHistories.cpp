@@ -8,6 +8,7 @@
 
 #include "QuorvelFaceplate.h"
 
+#include "EditorPalette.h"
 #include "FaceplateGeometry.h"
 #include "HistoryPlot.h"
 #include "ValueFormatting.h"
@@ -49,9 +50,9 @@ constexpr float kLineWidth = 2.4f;
 constexpr float kHighlightLineWidth = 4.f;
 constexpr float kHighlightGlowWidth = 7.f;
 constexpr int kGlowAlpha = 75;
-const IColor kSteadyColour(255, 245, 166, 35);
-const IColor kRisingColour(255, 113, 156, 255);
-const IColor kFallingColour(255, 79, 209, 197);
+const IColor kSteadyColour = kPaletteGold;
+const IColor kRisingColour = kPaletteAttackBlue;
+const IColor kFallingColour = kPaletteTeal;
 
 constexpr float kDotRadius = 2.75f;
 constexpr int kReadoutGlyphSize = 0;

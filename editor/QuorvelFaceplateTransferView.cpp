@@ -8,6 +8,7 @@
 
 #include "QuorvelFaceplate.h"
 
+#include "EditorPalette.h"
 #include "FaceplateGeometry.h"
 #include "HistoryPlot.h"
 #include "TransferCurve.h"
@@ -48,7 +49,7 @@ constexpr float kReferenceWidth = 1.5f;
 const IColor kReference(200, 185, 193, 201);
 
 constexpr float kCurveWidth = 2.4f;
-const IColor kCurve(255, 245, 166, 35);
+const IColor kCurve = kPaletteGold;
 
 constexpr double kLitStepDb = 0.25;
 constexpr double kLitEndSlackDb = 0.0000001;
@@ -68,7 +69,7 @@ constexpr float kDotRadius = 3.f;
 constexpr float kDotCentreRadius = 1.8f;
 const IColor kDotAbove(225, 255, 111, 120);
 const IColor kDotBelow(210, 235, 241, 245);
-const IColor kDotCentre(240, 12, 17, 23);
+const IColor kDotCentre(240, kPaletteDark.R, kPaletteDark.G, kPaletteDark.B);
 
 constexpr int kLabelGlyphSize = 0;
 

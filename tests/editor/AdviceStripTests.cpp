@@ -18,14 +18,6 @@ using tqtest::EditorHarness;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-AdviceClick* AdviceClickOf(EditorHarness& editor)
-{
-  for (int i = 0; i < editor.Graphics().NControls(); ++i)
-    if (auto* click = dynamic_cast<AdviceClick*>(editor.Graphics().GetControl(i)))
-      return click;
-  return nullptr;
-}
-
 enum class EDotColour
 {
   kCalm,
@@ -84,7 +76,7 @@ TEST(AdviceStrip, AlertsAndTheCalmDotAtTheirEdges)
     {"0.6 s ago", History(0.f, 60, 0.f) /* replaced below */, 10.0, false, 45.f, false, true, true, EDotColour::kBusy},
     {"not-a-number is ignored", History(1.f, 1, kNaN), 80.0, false, 45.f, false, false, false, EDotColour::kCalm},
   };
-  EditorHarness editor(tqtest::DisplayView(true));
+  EditorHarness editor(tqtest::ViewOptions(true));
   for (const Case& c : cases)
   {
     std::vector<float> history = c.history;
@@ -121,7 +113,7 @@ TEST(AdviceStrip, AlertsAndTheCalmDotAtTheirEdges)
 
 TEST(AdviceStrip, PublishesTheAdvicePageOrTheCharactersOwn)
 {
-  EditorHarness editor(tqtest::DisplayView(true));
+  EditorHarness editor(tqtest::ViewOptions(true));
   TalvernQuorvel& plug = editor.Plug();
   struct Case
   {
@@ -156,7 +148,7 @@ TEST(AdviceStrip, PublishesTheAdvicePageOrTheCharactersOwn)
 
 TEST(AdviceStrip, UnderlineAndBadgeOutlineShowWhichPageIsOpen)
 {
-  EditorHarness editor(tqtest::DisplayView(true));
+  EditorHarness editor(tqtest::ViewOptions(true));
   tqtest::FillGrHistory(editor.Plug(), History(0.f, 1, 8.f));
   editor.SetParam(kRelease, 10.0);
   // The underline's row; the row just above the badge, which the outline of an open page covers
@@ -184,9 +176,9 @@ TEST(AdviceStrip, UnderlineAndBadgeOutlineShowWhichPageIsOpen)
 
 TEST(AdviceClick, ClicksOpenAndCloseTheAdviceOrAlertPage)
 {
-  EditorHarness editor(tqtest::DisplayView(true));
+  EditorHarness editor(tqtest::ViewOptions(true));
   talvern::tooltip_visual::State& state = tqtest::StateOf(editor);
-  AdviceClick* click = AdviceClickOf(editor);
+  AdviceClick* click = tqtest::FindControl<AdviceClick>(editor.Graphics());
   ASSERT_NE(click, nullptr);
   EXPECT_EQ(click->GetRECT(), kAdviceClickRect);
 
@@ -218,7 +210,7 @@ TEST(AdviceClick, ClicksOpenAndCloseTheAdviceOrAlertPage)
 
 TEST(AdviceClick, AQuickSecondClickIsASecondClick)
 {
-  EditorHarness editor(tqtest::DisplayView(true));
+  EditorHarness editor(tqtest::ViewOptions(true));
   talvern::tooltip_visual::State& state = tqtest::StateOf(editor);
   editor.DrawFrame();
   editor.DoubleClick(500.f, 718.f);
@@ -230,7 +222,7 @@ TEST(AdviceClick, AQuickSecondClickIsASecondClick)
 
 TEST(AdviceClick, OtherCharactersToggleTheirOwnPage)
 {
-  EditorHarness editor(tqtest::DisplayView(true, kCompressorVca));
+  EditorHarness editor(tqtest::ViewOptions(true, kCompressorVca));
   talvern::tooltip_visual::State& state = tqtest::StateOf(editor);
   tqtest::FillGrHistory(editor.Plug(), History(0.f, 60, 12.f));
   editor.DrawFrame();
@@ -245,8 +237,8 @@ TEST(AdviceClick, OtherCharactersToggleTheirOwnPage)
 
 TEST(AdviceClick, LivesInTheEducationalViewOnlyAndFramesItselfWhileHovered)
 {
-  EditorHarness editor(tqtest::DisplayView(true));
-  AdviceClick* click = AdviceClickOf(editor);
+  EditorHarness editor(tqtest::ViewOptions(true));
+  AdviceClick* click = tqtest::FindControl<AdviceClick>(editor.Graphics());
   ASSERT_NE(click, nullptr);
   const iplug::IRECT& r = kAdviceClickRect;
   EXPECT_TRUE(click->IsHit(r.L, r.T));
@@ -283,13 +275,13 @@ TEST(AdviceClick, LivesInTheEducationalViewOnlyAndFramesItselfWhileHovered)
 
 TEST(AdviceStrip, CompactViewHasNoStrip)
 {
-  EditorHarness compact(tqtest::DisplayView(false));
+  EditorHarness compact(tqtest::ViewOptions(false));
   tqtest::FillGrHistory(compact.Plug(), History(0.f, 60, 12.f));
   compact.SetParam(kRelease, 10.0);
   tqtest::StateOf(compact).mGrAlertShown = false;
   compact.DrawFrame();
   EXPECT_FALSE(tqtest::StateOf(compact).mGrAlertShown) << "nothing evaluates the alerts";
-  EditorHarness quiet(tqtest::DisplayView(false));
+  EditorHarness quiet(tqtest::ViewOptions(false));
   quiet.DrawFrame();
   EXPECT_EQ(tqtest::RegionPixels(compact, iplug::IRECT(0.f, 700.f, 180.f, 800.f)),
             tqtest::RegionPixels(quiet, iplug::IRECT(0.f, 700.f, 180.f, 800.f)));

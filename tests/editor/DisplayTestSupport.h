@@ -1,9 +1,10 @@
 #pragma once
 
-// What the tests and the benchmark of the faceplate's displays share: an editor of a view and
-// character, the faceplate and its State, rings filled by hand, drum bursts to play through the
-// plug-in, and colour probes that tolerate anti-aliasing.
+// What the tests and the benchmarks of the faceplate's displays share: the faceplate and its State,
+// rings filled by hand or turned on by a tick, drum bursts to play through the plug-in, and colour
+// probes that tolerate anti-aliasing.
 
+#include "EditorControlFinder.h"
 #include "EditorHarness.h"
 
 #include "editor/QuorvelFaceplate.h"
@@ -18,15 +19,6 @@
 
 namespace tqtest
 {
-
-inline EditorOptions DisplayView(bool edu, int character = kCompressorClean, float scale = 1.f)
-{
-  EditorOptions o;
-  o.mEduView = edu;
-  o.mCharacter = character;
-  o.mScale = scale;
-  return o;
-}
 
 inline QuorvelFaceplate& FaceplateOf(EditorHarness& editor)
 {
@@ -44,6 +36,20 @@ inline void FillGrHistory(TalvernQuorvel& plug, const std::vector<float>& grDb, 
     plug.mGrHistory[i % kGrHistorySize].inputDb = inputDb;
   }
   plug.mGrHistoryWriteCount.store(static_cast<std::uint32_t>(grDb.size()));
+}
+
+// One 10 ms tick without audio: the rings turn on by a gain-reduction point and two waveform points
+// (the oldest come round as the newest) and the live values follow the newest point, so that a
+// benchmark's displays move from frame to frame as they do while audio plays.
+inline void TurnHistories(TalvernQuorvel& plug)
+{
+  const std::uint32_t n = plug.mGrHistoryWriteCount.load() + 1u;
+  plug.mGrHistoryWriteCount.store(n, std::memory_order_release);
+  plug.mWaveformWriteCount.store(plug.mWaveformWriteCount.load() + 2u, std::memory_order_release);
+  const GrHistoryPoint& newest = plug.mGrHistory[(n - 1u) % kGrHistorySize];
+  plug.mCurrentGrDb = newest.grDb.load();
+  plug.mDetectorEnvelopeDb = newest.inputDb.load();
+  plug.mDetectorPeakDb = newest.inputDb.load() + 20.f;
 }
 
 // A drum loop: a kick every 375 ms and a snare between them, with quiet between the hits, so that

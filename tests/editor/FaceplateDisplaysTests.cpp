@@ -16,7 +16,7 @@ TEST(FaceplateDisplays, ValuesThatAreNotFiniteLeaveTheDrawingContextSound)
   constexpr float kInf = std::numeric_limits<float>::infinity();
   for (const bool edu : {true, false})
   {
-    EditorHarness editor(tqtest::DisplayView(edu, kCompressorClean, 1.25f));
+    EditorHarness editor(tqtest::ViewOptions(edu, kCompressorClean, kLanguageEnglish, 1.25f));
     TalvernQuorvel& plug = editor.Plug();
     for (int i = 0; i < kWaveformHistorySize; ++i)
     {

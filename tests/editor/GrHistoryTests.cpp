@@ -106,7 +106,7 @@ TEST(HistoryPlot, SlotsFollowTheWriteCountAcrossItsWrap)
 
 TEST(GrHistory, DrawsNothingWithoutEnoughPoints)
 {
-  EditorHarness editor(tqtest::DisplayView(true));
+  EditorHarness editor(tqtest::ViewOptions(true));
   TalvernQuorvel& plug = editor.Plug();
   const iplug::IRECT plot = kHistoryPlotRect.GetPadded(6.f);
   const iplug::IRECT readout(kHistoryPeakReadoutAnchor.x - 45.f, kHistoryPeakReadoutAnchor.y,
@@ -138,10 +138,10 @@ TEST(GrHistory, DrawsNothingWithoutEnoughPoints)
   EXPECT_NE(tqtest::RegionPixels(editor, readout), emptyReadout);
 
   // The compact view has no histories.
-  EditorHarness compact(tqtest::DisplayView(false));
+  EditorHarness compact(tqtest::ViewOptions(false));
   tqtest::FillGrHistory(compact.Plug(), std::vector<float>(300, 12.f));
   compact.DrawFrame();
-  EditorHarness compactEmpty(tqtest::DisplayView(false));
+  EditorHarness compactEmpty(tqtest::ViewOptions(false));
   compactEmpty.DrawFrame();
   EXPECT_EQ(tqtest::RegionPixels(compact, iplug::IRECT(0.f, 590.f, 60.f, 800.f)),
             tqtest::RegionPixels(compactEmpty, iplug::IRECT(0.f, 590.f, 60.f, 800.f)));
@@ -149,7 +149,7 @@ TEST(GrHistory, DrawsNothingWithoutEnoughPoints)
 
 TEST(GrHistory, FindsTheNewestPointFromAWrappedWriteCount)
 {
-  EditorHarness editor(tqtest::DisplayView(true));
+  EditorHarness editor(tqtest::ViewOptions(true));
   TalvernQuorvel& plug = editor.Plug();
   // A count just below the wrap: its newest point is in slot (count - 1) mod 300.
   const std::uint32_t count = 0xFFFFFFFFu;
@@ -174,7 +174,7 @@ TEST(GrHistory, FindsTheNewestPointFromAWrappedWriteCount)
 
 TEST(GrHistory, CurtainAndLineFollowTheGainReduction)
 {
-  EditorHarness editor(tqtest::DisplayView(true));
+  EditorHarness editor(tqtest::ViewOptions(true));
   TalvernQuorvel& plug = editor.Plug();
   tqtest::FillGrHistory(plug, std::vector<float>(300, 0.f));
   editor.DrawFrame();
@@ -211,7 +211,7 @@ std::vector<float> AttackHoldRelease()
 
 TEST(GrHistory, LineShowsAttackReleaseAndSteadyInTheirColours)
 {
-  EditorHarness editor(tqtest::DisplayView(true));
+  EditorHarness editor(tqtest::ViewOptions(true));
   tqtest::FillGrHistory(editor.Plug(), AttackHoldRelease());
   editor.DrawFrame();
   const float midRise = GetHistoryGrY(6.f);
@@ -243,12 +243,12 @@ TEST(GrHistory, AttackAndReleaseControlsMakeTheirPhasesGlowExceptInOpto)
     {kCompressorVca, -1, kVcaAttack, true, false},  {kCompressorOpto, -1, kAttack, false, false},
     {kCompressorClean, -1, kThreshold, false, false},
   };
-  EditorHarness plain(tqtest::DisplayView(true));
+  EditorHarness plain(tqtest::ViewOptions(true));
   tqtest::FillGrHistory(plain.Plug(), AttackHoldRelease());
   plain.DrawFrame();
   for (const Case& c : cases)
   {
-    EditorHarness editor(tqtest::DisplayView(true, c.character));
+    EditorHarness editor(tqtest::ViewOptions(true, c.character));
     tqtest::FillGrHistory(editor.Plug(), AttackHoldRelease());
     tqtest::StateOf(editor).mPressedId = c.pressed;
     tqtest::StateOf(editor).mHoveredId = c.hovered;
@@ -263,7 +263,7 @@ TEST(GrHistory, AttackAndReleaseControlsMakeTheirPhasesGlowExceptInOpto)
 
 TEST(GrHistory, DrumBurstsThroughThePlugInDrawAllThreeClassesOverTheWaveform)
 {
-  EditorHarness editor(tqtest::DisplayView(true));
+  EditorHarness editor(tqtest::ViewOptions(true));
   editor.SetParam(kThreshold, -30.0);
   editor.SetParam(kRelease, 40.0);
   editor.ProcessAudio(tqtest::DrumBursts(editor.SampleRate(), 3.5));

@@ -79,7 +79,7 @@ TEST(TransferView, DrawsEachCharactersStaticCurveInBothRangesAndViews)
 {
   for (const bool edu : {true, false})
   {
-    EditorHarness editor(tqtest::DisplayView(edu));
+    EditorHarness editor(tqtest::ViewOptions(edu));
     SetBendingCurve(editor);
     for (int character = kCompressorClean; character <= kCompressorVca; ++character)
       for (const bool range60 : {false, true})
@@ -132,7 +132,7 @@ TEST(TransferView, ThresholdsComeFromEachCharactersOwnTable)
     {kCompressorVca, {{kVcaThreshold, -20.0}, {kVcaRatio, kVcaRatio2}}, -20.0 - 2.0 - 3.0},
     {kCompressorVca, {{kVcaThreshold, -60.0}, {kVcaRatio, kVcaRatio10}}, -60.0 + 2.0 - 1.0},
   };
-  EditorHarness editor(tqtest::DisplayView(true));
+  EditorHarness editor(tqtest::ViewOptions(true));
   for (const Case& c : cases)
   {
     editor.SetParam(kCompressorType, c.character);
@@ -237,8 +237,8 @@ TEST(TransferView, TheOperatingDotFollowsItsCharactersRules)
     {"VCA below its bend", kCompressorVca, false, -120.f, -28.f, 9.f, vca, -28.0, 0.0, EDot::kBelow},
     {"FET at -70: none", kCompressorFet, true, -120.f, -70.f, 0.f, fet, -59.0, -59.0, EDot::kNone},
   };
-  EditorHarness eduEditor(tqtest::DisplayView(true, kCompressorClean, kDotScale));
-  EditorHarness compactEditor(tqtest::DisplayView(false, kCompressorClean, kDotScale));
+  EditorHarness eduEditor(tqtest::ViewOptions(true, kCompressorClean, kLanguageEnglish, kDotScale));
+  EditorHarness compactEditor(tqtest::ViewOptions(false, kCompressorClean, kLanguageEnglish, kDotScale));
   for (const Case& c : cases)
   {
     EditorHarness& editor = c.edu ? eduEditor : compactEditor;
@@ -275,7 +275,7 @@ TEST(TransferView, TheOperatingDotFollowsItsCharactersRules)
 
 TEST(TransferView, LiveDotStaysThreePixelsInsideTheCompactPlot)
 {
-  EditorHarness editor(tqtest::DisplayView(false, kCompressorClean, kDotScale));
+  EditorHarness editor(tqtest::ViewOptions(false, kCompressorClean, kLanguageEnglish, kDotScale));
   TalvernQuorvel& plug = editor.Plug();
   plug.mCurveRange60[kCompressorClean] = true;
   // At 0 dB with no reduction the dot would sit on the top-right corner.
@@ -290,7 +290,7 @@ TEST(TransferView, LitPathAndGrLabelUnderTheSideChain)
 {
   // CLEAN, compact, threshold -20 at 4:1: a level of -5 dB lights the pale run up to -20 and the
   // red one from there.
-  EditorHarness editor(tqtest::DisplayView(false));
+  EditorHarness editor(tqtest::ViewOptions(false));
   editor.SetParam(kThreshold, -20.0);
   editor.SetParam(kRatio, 4.0);
   TalvernQuorvel& plug = editor.Plug();
@@ -350,7 +350,7 @@ TEST(TransferView, SettingsLabelOfEachCharacterWhateverTheLocale)
   };
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string restore = previous != nullptr ? previous : "C";
-  EditorHarness editor(tqtest::DisplayView(true));
+  EditorHarness editor(tqtest::ViewOptions(true));
   for (const char* locale : {"C", "fr_FR.UTF-8"})
   {
     if (std::setlocale(LC_NUMERIC, locale) == nullptr)
@@ -370,7 +370,7 @@ TEST(TransferView, SettingsLabelOfEachCharacterWhateverTheLocale)
 
 TEST(TransferView, VcaSettingsAreTheParametersAsTheEngineReadsThem)
 {
-  EditorHarness editor(tqtest::DisplayView(true, kCompressorVca));
+  EditorHarness editor(tqtest::ViewOptions(true, kCompressorVca));
   editor.SetParam(kVcaThreshold, -33.5);
   editor.SetParam(kVcaRatio, kVcaRatio4);
   editor.SetParam(kVcaAttack, kVcaAttack3);
@@ -388,7 +388,7 @@ TEST(TransferView, VcaSettingsAreTheParametersAsTheEngineReadsThem)
 
 TEST(TransferView, CompactTrailShowsInputAndGainReductionOfTheLastThreeSeconds)
 {
-  EditorHarness editor(tqtest::DisplayView(false));
+  EditorHarness editor(tqtest::ViewOptions(false));
   TalvernQuorvel& plug = editor.Plug();
   plug.mCurveRange60[kCompressorClean] = false; // -30 to 0 dB
   const iplug::IRECT plot = GetTransferPlotRect(false);
