@@ -3,8 +3,11 @@
 #include "EditorImageLoader.h"
 #include "EmbeddedImageLookup.h"
 #include "FaceplateGeometry.h"
+#include "GRInfoHover.h"
+#include "ModelInfo.h"
 #include "NumericEditorState.h"
 #include "QuorvelFaceplate.h"
+#include "QuorvelTooltip.h"
 #include "SharedEditorImages.h"
 #include "TooltipVisualState.h"
 
@@ -88,7 +91,8 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
   // 33 QuorvelKnob kVcaRelease (slot 3): added with the knob control
   // 34 QuorvelValueHit of the kVcaRelease knob: added with value entry
   // 35 ModelSelector kCompressorType: added with the switches and selectors
-  // 36 ModelInfo: added with the tooltips and detail pages
+  // 36 ModelInfo: the character description opens the character's detail page
+  g.AttachControl(new ModelInfo(kCharacterInfoRect, plug, state));
   // 37 AttackSource (given the kAttack knob of row 7): added with the switches and selectors
   // 38 FetSlowToggle kFetSlowAttack: added with the switches
   // 39 AssistToggle kAutoRelease (position 3): added with the switches
@@ -106,9 +110,13 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
   // 51 AdvancedSetting side-chain listen: added with the expert panel
   // 52 ExpertFrequencyKnob kSidechainHpfFreq: added with the expert panel
   // 53 ExpertTab: added with the expert panel
-  // 54 QuorvelTooltip: added with the tooltips and detail pages
+  // 54 QuorvelTooltip: detail pages, help bubbles and labels over everything above
+  g.AttachControl(new QuorvelTooltip(g.GetBounds(), plug, images.mGlyphs, images.mTooltipLabels, images.mAssets, state));
   // 55 HeaderLanguageSelector: added with the switches and selectors
-  // 56 GRInfoHover: added with the tooltips and detail pages
+  // 56 GRInfoHover: the gain-reduction card over the whole window, with its own image
+  g.AttachControl(new GRInfoHover(
+    iplug::IRECT(0.f, 0.f, static_cast<float>(plug->GetBaseWidth()), static_cast<float>(plug->GetBaseHeight())), plug,
+    loader.Load("GRInfo")));
   // 57 QuorvelNumericEditor (then the key handler that feeds it): added with value entry
   // 58 BrennickBrand: added with the about panel
   // 59 BrennickAbout: added with the about panel

@@ -31,7 +31,7 @@ TEST(EditorLayout, AttachesThePanelThenTheFaceplateAndPutsTheResizerInTheCorner)
   iplug::IGraphics& g = editor.Graphics();
   EXPECT_EQ(g.Width(), 1540);
   EXPECT_EQ(g.Height(), 744);
-  ASSERT_EQ(g.NControls(), 2);
+  ASSERT_GE(g.NControls(), 2); // the rows after the faceplate are checked with their controls
   EXPECT_EQ(g.GetControl(0), g.GetBackgroundControl());
   EXPECT_EQ(g.GetControl(0)->GetRECT(), iplug::IRECT(0.f, 0.f, 1540.f, 744.f));
   auto* faceplate = dynamic_cast<QuorvelFaceplate*>(g.GetControl(1));
@@ -57,7 +57,8 @@ TEST(EditorLayout, TheConstructorInstallsTheNamedLayoutFunctionOfItsOwnPlugIn)
   EXPECT_EQ(layout->mPlug, &editor.Plug());
 }
 
-// A fresh opening decodes the shared images of one language only: 126 names, none of the other.
+// A fresh opening decodes the images of one language only: the 126 shared ones and the
+// gain-reduction card, none of the other.
 TEST(EditorLayout, LoadsTheSharedImagesOfTheLanguageChosenOnce)
 {
   for (const bool english : {true, false})
@@ -65,11 +66,11 @@ TEST(EditorLayout, LoadsTheSharedImagesOfTheLanguageChosenOnce)
     ASSERT_EQ(iplug::BitmapCache::Get().NumOpenEditors(), 0);
     EditorHarness editor(Options(false, false, english ? kLanguageEnglish : kLanguageFrench));
     iplug::BitmapCache& cache = iplug::BitmapCache::Get();
-    EXPECT_EQ(cache.NumBitmaps(), 126u);
+    EXPECT_EQ(cache.NumBitmaps(), 126u + 1u);
     const char* own = english ? "ZTQ_EN_" : "ZTQ_FR_";
     const char* other = english ? "ZTQ_FR_" : "ZTQ_EN_";
     for (const char* name : {"Faceplate", "FaceplateProWide", "Help_22", "GlyphAttackBlue2", "KnobHover52",
-                             "TooltipLabels", "BypassProOff", "FaceplateProOptoWide", "Detail_22"})
+                             "TooltipLabels", "BypassProOff", "FaceplateProOptoWide", "Detail_22", "GRInfo"})
     {
       EXPECT_NE(cache.Find((std::string(own) + name + ".png").c_str()), nullptr) << own << name;
       EXPECT_EQ(cache.Find((std::string(other) + name + ".png").c_str()), nullptr) << other << name;
