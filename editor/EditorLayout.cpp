@@ -1,9 +1,17 @@
 #include "core/EditorLayout.h"
 
+#include "AdvancedPanelFace.h"
+#include "AdvancedSetting.h"
+#include "BrennickAbout.h"
+#include "BrennickBrand.h"
 #include "EditorImageLoader.h"
 #include "EmbeddedImageLookup.h"
+#include "ExpertFrequencyKnob.h"
+#include "ExpertTab.h"
 #include "FaceplateGeometry.h"
 #include "GRInfoHover.h"
+#include "LanguageRestartModal.h"
+#include "LayoutGeometry.h"
 #include "ModelInfo.h"
 #include "NumericEditorState.h"
 #include "QuorvelFaceplate.h"
@@ -104,12 +112,33 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
   // 45 SizeSelector: added with the switches and selectors
   // 46 ViewModeSelector: added with the switches and selectors
   // 47 AdviceClick: added with the advice strip
-  // 48 AdvancedPanelFace: added with the expert panel
-  // 49 AdvancedSetting kExternalSidechain: added with the expert panel
-  // 50 AdvancedSetting kSidechainHpf: added with the expert panel
-  // 51 AdvancedSetting side-chain listen: added with the expert panel
-  // 52 ExpertFrequencyKnob kSidechainHpfFreq: added with the expert panel
-  // 53 ExpertTab: added with the expert panel
+  // 48 AdvancedPanelFace: the expert panel's background and side-chain status line
+  {
+    const iplug::IBitmap scInactive = loader.Load("ScInactive");
+    const iplug::IBitmap scActive = loader.Load("ScActive");
+    const iplug::IBitmap scInternal = loader.Load("ScInternal");
+    const iplug::IBitmap panelEdu = loader.Load("AdvancedPanelEdu");
+    const iplug::IBitmap panelPro = loader.Load("AdvancedPanelPro");
+    g.AttachControl(new AdvancedPanelFace(plug, panelPro, panelEdu, scInternal, scActive, scInactive));
+  }
+  // 49 AdvancedSetting kExternalSidechain
+  g.AttachControl(new AdvancedSetting(GetExpertRowRect(plug, kExternalSidechain), plug, kExternalSidechain));
+  // 50 AdvancedSetting kSidechainHpf
+  g.AttachControl(new AdvancedSetting(GetExpertRowRect(plug, kSidechainHpf), plug, kSidechainHpf));
+  // 51 AdvancedSetting side-chain listen
+  g.AttachControl(new AdvancedSetting(GetExpertRowRect(plug, iplug::kNoParameter), plug, iplug::kNoParameter));
+  // 52 ExpertFrequencyKnob kSidechainHpfFreq
+  g.AttachControl(
+    new ExpertFrequencyKnob(GetExpertFrequencyKnobRect(edu), plug, images.mGlyphs, loader.Load("ScHz")));
+  // 53 ExpertTab
+  {
+    const iplug::IBitmap openActive = loader.Load("ExpertOpenActive");
+    const iplug::IBitmap open = loader.Load("ExpertOpen");
+    const iplug::IBitmap closedActive = loader.Load("ExpertClosedActive");
+    const iplug::IBitmap closed = loader.Load("ExpertClosed");
+    g.AttachControl(new ExpertTab(GetExpertTabRect(edu, plug->mExpertPanelOpen), plug, closed, closedActive, open,
+                                  openActive));
+  }
   // 54 QuorvelTooltip: detail pages, help bubbles and labels over everything above
   g.AttachControl(new QuorvelTooltip(g.GetBounds(), plug, images.mGlyphs, images.mTooltipLabels, images.mAssets, state));
   // 55 HeaderLanguageSelector: added with the switches and selectors
@@ -118,9 +147,16 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
     iplug::IRECT(0.f, 0.f, static_cast<float>(plug->GetBaseWidth()), static_cast<float>(plug->GetBaseHeight())), plug,
     loader.Load("GRInfo")));
   // 57 QuorvelNumericEditor (then the key handler that feeds it): added with value entry
-  // 58 BrennickBrand: added with the about panel
-  // 59 BrennickAbout: added with the about panel
-  // 60 LanguageRestartModal: added with the about panel
+  // 58 BrennickBrand
+  g.AttachControl(new BrennickBrand(GetBrandRect(edu), plug));
+  // 59 BrennickAbout
+  g.AttachControl(new BrennickAbout(plug, loader.Load("AboutPanel")));
+  // 60 LanguageRestartModal: both languages, whatever this opening's; the notice speaks the new one
+  {
+    const iplug::IBitmap english = loader.Load("LanguageRestart", true);
+    const iplug::IBitmap french = loader.Load("LanguageRestart", false);
+    g.AttachControl(new LanguageRestartModal(g.GetBounds(), plug, french, english));
+  }
 
   // Scale mode: dragging the corner changes the scale, never the base size, and never runs the
   // layout again.

@@ -220,7 +220,7 @@ iplug::IRECT GetAboutPanelRect(bool eduView, bool expertPanelOpen)
   return CentredInWindow(520.f, 336.f, eduView, expertPanelOpen);
 }
 
-iplug::IRECT GetRestartNoticeRect(bool eduView, bool expertPanelOpen)
+iplug::IRECT GetRestartModalRect(bool eduView, bool expertPanelOpen)
 {
   return CentredInWindow(440.f, 208.f, eduView, expertPanelOpen);
 }

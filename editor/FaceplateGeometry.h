@@ -141,7 +141,7 @@ iplug::IRECT GetExpertTabRect(bool eduView, bool expertPanelOpen);
 // The about panel (520 by 336) and the restart notice (440 by 208), centred in the window of the
 // current view and expert panel.
 iplug::IRECT GetAboutPanelRect(bool eduView, bool expertPanelOpen);
-iplug::IRECT GetRestartNoticeRect(bool eduView, bool expertPanelOpen);
+iplug::IRECT GetRestartModalRect(bool eduView, bool expertPanelOpen);
 
 // Hot areas relative to the image's top-left corner.
 inline constexpr iplug::IRECT kAboutCloseBoxRect = iplug::IRECT(462.f, 21.f, 497.f, 58.f);

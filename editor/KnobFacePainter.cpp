@@ -51,6 +51,22 @@ uint32_t RaisedCore(uint32_t accent)
   return Argb(255u, raise(Channel(accent, 16)), raise(Channel(accent, 8)), raise(Channel(accent, 0)));
 }
 
+// Radius and stroke width of track and value arc, in face units. w is 3.4 logical pixels (3.65
+// highlighted) at s = 0.75, and stays within 82..108 per cent of that for smaller and larger knobs.
+struct ArcGeometry
+{
+  double sizeFactor;
+  double radius;
+  double width;
+};
+
+ArcGeometry ArcGeometryOf(const KnobImageKey& key)
+{
+  const double s = SafeSizeFactor(key.mScale);
+  return {s, (key.mThresholdStyle || key.mPeakStyle) ? 38.5 : 40.0,
+          (key.mHighlight ? 3.65 : 3.4) * std::clamp(s / 0.75, 0.82, 1.08) / s};
+}
+
 struct BaseColours
 {
   uint32_t outerBevel[3];
@@ -193,30 +209,32 @@ void PaintKnobImage(cairo_t* cr, double edgePx, bool highlight)
 void PaintKnobFace(cairo_t* cr, const KnobImageKey& key)
 {
   PaintKnobBase(cr, key.mHighlight);
+  PaintKnobTrack(cr, key);
   PaintKnobValueLayers(cr, key);
+}
+
+void PaintKnobTrack(cairo_t* cr, const KnobImageKey& key)
+{
+  const ArcGeometry arc = ArcGeometryOf(key);
+  PaintKnobPath(cr, arc.radius, -135.0, 135.0, 1.05 / arc.sizeFactor + arc.width, kTrackShadowColour, 0.0);
+  PaintKnobPath(cr, arc.radius, -135.0, 135.0, 0.72 * arc.width, kTrackColour, 0.0);
 }
 
 void PaintKnobValueLayers(cairo_t* cr, const KnobImageKey& key)
 {
-  const double s = SafeSizeFactor(key.mScale);
-  const double radius = (key.mThresholdStyle || key.mPeakStyle) ? 38.5 : 40.0;
-  const double w = (key.mHighlight ? 3.65 : 3.4) * std::clamp(s / 0.75, 0.82, 1.08) / s;
+  const ArcGeometry arc = ArcGeometryOf(key);
   const double angle = ValueToKnobAngle(key.mValue);
-
-  PaintKnobPath(cr, radius, -135.0, 135.0, 1.05 / s + w, kTrackShadowColour, 0.0);
-  PaintKnobPath(cr, radius, -135.0, 135.0, 0.72 * w, kTrackColour, 0.0);
-
   if (!key.mDashed && angle > -134.999)
   {
     const uint32_t accent = key.mColour;
     if (key.mEditable)
     {
       const uint32_t glow = (accent & 0x00ffffffu) | (145u << 24);
-      PaintKnobPath(cr, radius, -135.0, angle, w + 1.0, glow, key.mThresholdStyle ? 0.75 : 1.65);
+      PaintKnobPath(cr, arc.radius, -135.0, angle, arc.width + 1.0, glow, key.mThresholdStyle ? 0.75 : 1.65);
     }
-    PaintKnobPath(cr, radius, -135.0, angle, w, accent, 0.0);
+    PaintKnobPath(cr, arc.radius, -135.0, angle, arc.width, accent, 0.0);
     if (key.mEditable)
-      PaintKnobPath(cr, radius, -135.0, angle, 0.49 * w, RaisedCore(accent), 0.0);
+      PaintKnobPath(cr, arc.radius, -135.0, angle, 0.49 * arc.width, RaisedCore(accent), 0.0);
   }
 
   PaintKnobPointer(cr, key.mValue, key.mScale, 8.0, 24.0, 3.5, kPointerShadowColour);

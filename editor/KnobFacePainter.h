@@ -63,12 +63,15 @@ void PaintKnobPointer(cairo_t* cr, float value, float sizeFactor, double innerRa
 
 // ---- Whole faces ----
 
-// The full face of a key, all fourteen layers: PaintKnobBase, then PaintKnobValueLayers.
+// The full face of a key, all fourteen layers: PaintKnobBase, PaintKnobTrack, PaintKnobValueLayers.
 void PaintKnobFace(cairo_t* cr, const KnobImageKey& key);
 
-// The layers over the base that change with the key: track, value arc with glow and core, pointer.
-// Painted over a copy of the base layers they give the same pixels as PaintKnobFace, which lets
-// the live knobs keep the costly base (its blurred shadow) from one render to the next.
+// The track's shadow and the track over the whole scale. With the base layers under it, all that
+// does not move with the value: the live knobs keep those layers (and the base's costly blurred
+// shadow) from one render to the next and paint only the value layers over a copy.
+void PaintKnobTrack(cairo_t* cr, const KnobImageKey& key);
+
+// The value arc with its glow and core, and the pointer.
 void PaintKnobValueLayers(cairo_t* cr, const KnobImageKey& key);
 
 // Only the layers that do not move with the value (shadow, body, bevels, face, rim light): the

@@ -20,27 +20,35 @@ namespace
 constexpr int kOversampling = 4;
 
 // Owns one reference of an image surface.
-struct SurfaceRef
+class SurfaceRef
 {
-  cairo_surface_t* mSurface = nullptr;
-
+public:
+  SurfaceRef() = default;
   explicit SurfaceRef(cairo_surface_t* surface) : mSurface(surface) {}
   ~SurfaceRef()
   {
     if (mSurface)
       cairo_surface_destroy(mSurface);
   }
-  SurfaceRef(const SurfaceRef&) = delete;
-  SurfaceRef& operator=(const SurfaceRef&) = delete;
+  SurfaceRef(SurfaceRef&& other) noexcept : mSurface(std::exchange(other.mSurface, nullptr)) {}
+  SurfaceRef& operator=(SurfaceRef&& other) noexcept
+  {
+    std::swap(mSurface, other.mSurface);
+    return *this;
+  }
 
+  static SurfaceRef MakeArgb(int edgePx)
+  {
+    return SurfaceRef(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, edgePx, edgePx));
+  }
+
+  cairo_surface_t* Get() const { return mSurface; }
   bool Ok() const { return mSurface && cairo_surface_status(mSurface) == CAIRO_STATUS_SUCCESS; }
   cairo_surface_t* Release() { return std::exchange(mSurface, nullptr); }
-};
 
-SurfaceRef MakeArgbSurface(int edgePx)
-{
-  return SurfaceRef(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, edgePx, edgePx));
-}
+private:
+  cairo_surface_t* mSurface = nullptr;
+};
 
 // Paints with paint on a surface transformed to the 96-unit face; false when Cairo failed.
 template <typename PaintFn>
@@ -54,44 +62,73 @@ bool PaintFaceUnits(cairo_surface_t* surface, int edgePx, PaintFn paint)
   cairo_surface_flush(surface);
   return ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
 }
-} // namespace
 
-struct KnobBaseLayers
+// The fixed layers depend on the size, the size factor (track widths), the highlight and the arc
+// radius, nothing else of the key.
+bool SameFixedLayers(const KnobImageKey& a, const KnobImageKey& b, bool compareHighlight)
+{
+  return a.mSizePx == b.mSizePx && a.mScale == b.mScale && (!compareHighlight || a.mHighlight == b.mHighlight)
+         && (a.mThresholdStyle || a.mPeakStyle) == (b.mThresholdStyle || b.mPeakStyle);
+}
+
+// The 4x surface that renders of one size paint in, one after another.
+struct RenderScratch
 {
   int mEdgePx = 0;
-  bool mHighlight = false;
-  cairo_surface_t* mSurface = nullptr; // mEdgePx square, PaintKnobBase on transparent
+  SurfaceRef mSurface;
+};
+} // namespace
 
-  KnobBaseLayers(int edgePx, bool highlight, cairo_surface_t* surface)
-    : mEdgePx(edgePx), mHighlight(highlight), mSurface(surface)
-  {
-  }
-  ~KnobBaseLayers() { cairo_surface_destroy(mSurface); }
-  KnobBaseLayers(const KnobBaseLayers&) = delete;
-  KnobBaseLayers& operator=(const KnobBaseLayers&) = delete;
+struct KnobFixedLayers
+{
+  KnobImageKey mLook;                      // the key they were painted for
+  SurfaceRef mSurface;                     // PaintKnobBase and PaintKnobTrack on transparent, 4 x mSizePx
+  std::shared_ptr<RenderScratch> mScratch; // shared by all fixed layers of the size
 };
 
 namespace
 {
-// Base layers live as long as some knob's cache holds them: the registry only finds them, so
-// they go when the last editor that drew that size closes.
-std::shared_ptr<const KnobBaseLayers> FindOrPaintBaseLayers(int edgePx, bool highlight)
+// Renders run one at a time: editors may in principle draw on different threads, and renders of
+// one size share their scratch surface.
+std::mutex gRenderMutex;
+
+// Fixed layers and scratch surfaces live as long as some knob's cache holds them: the registry
+// only finds them, so they go when the last editor that drew them closes.
+std::vector<std::weak_ptr<KnobFixedLayers>> gFixedLayers;
+std::vector<std::weak_ptr<RenderScratch>> gScratches;
+
+std::shared_ptr<RenderScratch> FindOrMakeScratch(int edgePx)
 {
-  static std::mutex mutex;
-  static std::vector<std::weak_ptr<const KnobBaseLayers>> registry;
-
-  const std::lock_guard<std::mutex> lock(mutex);
-  std::erase_if(registry, [](const auto& entry) { return entry.expired(); });
-  for (const auto& entry : registry)
-    if (auto base = entry.lock(); base && base->mEdgePx == edgePx && base->mHighlight == highlight)
-      return base;
-
-  SurfaceRef surface = MakeArgbSurface(edgePx);
-  if (!surface.Ok() || !PaintFaceUnits(surface.mSurface, edgePx, [&](cairo_t* cr) { PaintKnobBase(cr, highlight); }))
+  std::erase_if(gScratches, [](const auto& entry) { return entry.expired(); });
+  for (const auto& entry : gScratches)
+    if (auto scratch = entry.lock(); scratch && scratch->mEdgePx == edgePx)
+      return scratch;
+  SurfaceRef surface = SurfaceRef::MakeArgb(edgePx);
+  if (!surface.Ok())
     return nullptr;
-  auto base = std::make_shared<const KnobBaseLayers>(edgePx, highlight, surface.Release());
-  registry.push_back(base);
-  return base;
+  auto scratch = std::make_shared<RenderScratch>(RenderScratch{edgePx, std::move(surface)});
+  gScratches.push_back(scratch);
+  return scratch;
+}
+
+std::shared_ptr<KnobFixedLayers> FindOrPaintFixedLayers(const KnobImageKey& key)
+{
+  std::erase_if(gFixedLayers, [](const auto& entry) { return entry.expired(); });
+  for (const auto& entry : gFixedLayers)
+    if (auto layers = entry.lock(); layers && SameFixedLayers(layers->mLook, key, true))
+      return layers;
+
+  const int edge = kOversampling * key.mSizePx;
+  SurfaceRef surface = SurfaceRef::MakeArgb(edge);
+  std::shared_ptr<RenderScratch> scratch = FindOrMakeScratch(edge);
+  if (!surface.Ok() || !scratch || !PaintFaceUnits(surface.Get(), edge, [&](cairo_t* cr) {
+        PaintKnobBase(cr, key.mHighlight);
+        PaintKnobTrack(cr, key);
+      }))
+    return nullptr;
+  auto layers = std::make_shared<KnobFixedLayers>(KnobFixedLayers{key, std::move(surface), std::move(scratch)});
+  gFixedLayers.push_back(layers);
+  return layers;
 }
 
 // Each destination pixel is the mean of its 4 x 4 source block, channel by channel, rounded as
@@ -143,34 +180,34 @@ bool RenderKnobImage(KnobImageCache& cache, const KnobImageKey& key)
 {
   if (key.mSizePx < 1 || key.mSizePx > kMaxKnobImagePx)
     return false;
+  const std::lock_guard<std::mutex> lock(gRenderMutex);
+
+  for (auto& layers : cache.mFixedLayers)
+    if (layers && !SameFixedLayers(layers->mLook, key, false))
+      layers.reset();
+  std::shared_ptr<const KnobFixedLayers>& fixed = cache.mFixedLayers[key.mHighlight ? 1 : 0];
+  if (!fixed)
+    fixed = FindOrPaintFixedLayers(key);
+  if (!fixed)
+    return false;
+
+  // The fixed layers are copied in place of clearing the surface, then the value layers painted
+  // over them: the same pixels as PaintKnobFace on a cleared surface.
   const int edge = kOversampling * key.mSizePx;
-
-  for (auto& base : cache.mBaseLayers)
-    if (base && base->mEdgePx != edge)
-      base.reset();
-  std::shared_ptr<const KnobBaseLayers>& base = cache.mBaseLayers[key.mHighlight ? 1 : 0];
-  if (!base)
-    base = FindOrPaintBaseLayers(edge, key.mHighlight);
-  if (!base)
+  cairo_surface_t* large = fixed->mScratch->mSurface.Get();
+  cairo_surface_flush(large);
+  std::memcpy(cairo_image_surface_get_data(large), cairo_image_surface_get_data(fixed->mSurface.Get()),
+              static_cast<size_t>(cairo_image_surface_get_stride(large)) * static_cast<size_t>(edge));
+  cairo_surface_mark_dirty(large);
+  if (!PaintFaceUnits(large, edge, [&](cairo_t* cr) { PaintKnobValueLayers(cr, key); }))
     return false;
 
-  // The base layers are copied in place of clearing, then the rest of the face painted over them.
-  SurfaceRef large = MakeArgbSurface(edge);
-  if (!large.Ok())
-    return false;
-  cairo_surface_flush(large.mSurface);
-  std::memcpy(cairo_image_surface_get_data(large.mSurface), cairo_image_surface_get_data(base->mSurface),
-              static_cast<size_t>(cairo_image_surface_get_stride(base->mSurface)) * static_cast<size_t>(edge));
-  cairo_surface_mark_dirty(large.mSurface);
-  if (!PaintFaceUnits(large.mSurface, edge, [&](cairo_t* cr) { PaintKnobValueLayers(cr, key); }))
-    return false;
-
-  SurfaceRef image = MakeArgbSurface(key.mSizePx);
+  SurfaceRef image = SurfaceRef::MakeArgb(key.mSizePx);
   if (!image.Ok())
     return false;
-  cairo_surface_flush(image.mSurface);
-  BoxFilterByFour(large.mSurface, image.mSurface, key.mSizePx);
-  cairo_surface_mark_dirty(image.mSurface);
+  cairo_surface_flush(image.Get());
+  BoxFilterByFour(large, image.Get(), key.mSizePx);
+  cairo_surface_mark_dirty(image.Get());
   if (ForcedKnobRenderFailures().mFaceImage)
     return false;
 

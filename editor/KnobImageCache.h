@@ -19,8 +19,8 @@ class IGraphics;
 // Largest cached face edge in device pixels: a render never needs more than 1024 x 1024.
 inline constexpr int kMaxKnobImagePx = 256;
 
-// The 4x base layers of one device size and look, shared by every knob of that size.
-struct KnobBaseLayers;
+// The layers of a face that do not move with the value, at 4x, shared by the knobs that look alike.
+struct KnobFixedLayers;
 
 // The last face a knob rendered and what it was rendered for. One per knob, touched only inside
 // its draw; a render for a new key replaces the image, a failed render leaves image and key as
@@ -29,9 +29,9 @@ struct KnobImageCache
 {
   KnobImageKey mKey;                        // what mImage shows
   std::unique_ptr<iplug::APIBitmap> mImage; // mKey.mSizePx square, premultiplied; null until the first render
-  // The unchanging base layers at 4x for the size last rendered, normal and highlighted, kept so
-  // that a new value or a hover repaints only the layers that change.
-  std::shared_ptr<const KnobBaseLayers> mBaseLayers[2];
+  // The fixed layers last rendered over, normal and highlighted: while a knob keeps its size, a new
+  // value or a hover paints only the value arc and the pointer.
+  std::shared_ptr<const KnobFixedLayers> mFixedLayers[2];
 };
 
 // Edge in device pixels of a face of size factor s at total scale: the ceiling of s x 96 x scale,

@@ -2,8 +2,8 @@
 
 // The zone ring of the threshold-type knobs (Threshold, Peak Reduction, FET Drive, VCA Threshold):
 // an arc from the start of the knob scale up to the detector level, each part coloured by how far
-// it lies above or below the threshold. The ring keeps no state: the knob smooths the level and
-// decides whether it is live, and passes the level to draw.
+// it lies above or below the threshold. The knob smooths the level and decides whether it is live,
+// and passes the level to draw; the ring keeps only its gradient's pixels from frame to frame.
 
 namespace iplug
 {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "CairoPathExtents.h"
@@ -28,6 +30,72 @@ std::vector<float> MakeKernel(double sigma, int& radius)
     k = static_cast<float>(k / sum);
   return kernel;
 }
+
+// Columns (or tiles) [mBegin, mEnd) of one row.
+struct Run
+{
+  int mBegin;
+  int mEnd;
+};
+
+// Ink runs closer than this many pixels are convolved as one.
+constexpr int kMergeGap = 16;
+
+// The vertical pass works in tiles of 16 columns, holding a tile's sums in four vectors.
+constexpr int kTile = 16;
+using Float4 = float __attribute__((vector_size(16)));
+
+bool EightZeroBytes(const unsigned char* p)
+{
+  uint64_t eight;
+  std::memcpy(&eight, p, sizeof eight);
+  return eight == 0;
+}
+
+// Appends the runs of non-zero bytes of row[0, w), runs closer than kMergeGap merged.
+void AppendInkRuns(const unsigned char* row, int w, std::vector<Run>& runs)
+{
+  const size_t first = runs.size();
+  int x = 0;
+  while (x < w)
+  {
+    while (x + 8 <= w && EightZeroBytes(row + x))
+      x += 8;
+    while (x < w && row[x] == 0)
+      ++x;
+    if (x == w)
+      break;
+    const int begin = x;
+    while (x < w && row[x] != 0)
+      ++x;
+    if (runs.size() > first && begin <= runs.back().mEnd + kMergeGap)
+      runs.back().mEnd = x;
+    else
+      runs.push_back({begin, x});
+  }
+}
+
+// acc[i] += k * src[i].
+inline void AddScaled(float* __restrict acc, const float* __restrict src, float k, int n)
+{
+  for (int i = 0; i < n; ++i)
+    acc[i] += k * src[i];
+}
+
+// out[i] = sum over the n rows from column[i] on (rowLength apart) of weights[row] x value, rows
+// taken in order.
+void SumTileColumn(const float* column, size_t rowLength, const float* weights, int n, float (&out)[kTile])
+{
+  Float4 sums[4] = {};
+  for (int k = 0; k < n; ++k, column += rowLength)
+    for (int v = 0; v < 4; ++v)
+    {
+      Float4 values;
+      std::memcpy(&values, column + 4 * v, sizeof values);
+      sums[v] += weights[k] * values;
+    }
+  std::memcpy(out, sums, sizeof out);
+}
 } // namespace
 
 void BlurA8Surface(cairo_surface_t* mask, double sigmaPixels)
@@ -45,34 +113,79 @@ void BlurA8Surface(cairo_surface_t* mask, double sigmaPixels)
 
   int radius = 0;
   const std::vector<float> kernel = MakeKernel(std::min(sigmaPixels, 1000.0), radius);
-  std::vector<float> rows(static_cast<size_t>(w) * static_cast<size_t>(h));
+  const int nTiles = (w + kTile - 1) / kTile;
+  const size_t rowLength = static_cast<size_t>(nTiles) * kTile;
 
-  // Horizontal pass into floats, then vertical back into bytes.
+  // Horizontal pass into floats, then vertical back into bytes. The work follows the ink: each
+  // sum still takes its terms in the order of the plain convolution and the zero terms that are
+  // left out change no float sum, so the result is the plain convolution's, only quicker where
+  // the mask is mostly empty (arcs, rings, outlines).
+  std::vector<float> rows(rowLength * static_cast<size_t>(h), 0.f);
+  std::vector<float> source(rowLength);
+  std::vector<Run> ink;
+  std::vector<Run> tileRuns; // per row: the tiles that the horizontal pass wrote
+  std::vector<size_t> firstTileRun(static_cast<size_t>(h) + 1);
   for (int y = 0; y < h; ++y)
   {
     const unsigned char* src = data + static_cast<size_t>(y) * static_cast<size_t>(stride);
-    float* dst = rows.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-    for (int x = 0; x < w; ++x)
+    float* dst = rows.data() + static_cast<size_t>(y) * rowLength;
+    firstTileRun[static_cast<size_t>(y)] = tileRuns.size();
+    ink.clear();
+    AppendInkRuns(src, w, ink);
+    for (const Run& run : ink)
+      std::copy(src + run.mBegin, src + run.mEnd, source.begin() + run.mBegin);
+    // For each output pixel the runs come left to right and k rises within each: the plain order.
+    for (const Run& run : ink)
     {
-      const int k0 = std::max(-radius, -x);
-      const int k1 = std::min(radius, w - 1 - x);
-      float acc = 0.f;
-      for (int k = k0; k <= k1; ++k)
-        acc += kernel[static_cast<size_t>(k + radius)] * src[x + k];
-      dst[x] = acc;
+      // Only the shifts that land the run inside the row.
+      for (int k = std::max(-radius, run.mBegin - w + 1); k <= std::min(radius, run.mEnd - 1); ++k)
+      {
+        const int x0 = std::max(0, run.mBegin - k);
+        const int x1 = std::min(w, run.mEnd - k);
+        AddScaled(dst + x0, source.data() + x0 + k, kernel[static_cast<size_t>(k + radius)], x1 - x0);
+      }
+      const Run tiles{std::max(0, run.mBegin - radius) / kTile, (std::min(w, run.mEnd + radius) + kTile - 1) / kTile};
+      if (tileRuns.size() > firstTileRun[static_cast<size_t>(y)] && tiles.mBegin <= tileRuns.back().mEnd)
+        tileRuns.back().mEnd = tiles.mEnd;
+      else
+        tileRuns.push_back(tiles);
     }
   }
+  firstTileRun[static_cast<size_t>(h)] = tileRuns.size();
+
+  // A tile of an output row is summed when a row of its window wrote to that tile; the window's
+  // tiles are counted as it slides down.
+  std::vector<int> windowTiles(static_cast<size_t>(nTiles), 0);
+  const auto countRow = [&](int row, int delta) {
+    if (row < 0 || row >= h)
+      return;
+    for (size_t i = firstTileRun[static_cast<size_t>(row)]; i < firstTileRun[static_cast<size_t>(row) + 1]; ++i)
+      for (int t = tileRuns[i].mBegin; t < tileRuns[i].mEnd; ++t)
+        windowTiles[static_cast<size_t>(t)] += delta;
+  };
+  for (int row = 0; row < radius; ++row)
+    countRow(row, 1);
+  float sums[kTile];
   for (int y = 0; y < h; ++y)
   {
-    unsigned char* out = data + static_cast<size_t>(y) * static_cast<size_t>(stride);
+    countRow(y + radius, 1);
+    countRow(y - radius - 1, -1);
     const int k0 = std::max(-radius, -y);
     const int k1 = std::min(radius, h - 1 - y);
-    for (int x = 0; x < w; ++x)
+    unsigned char* out = data + static_cast<size_t>(y) * static_cast<size_t>(stride);
+    for (int t = 0; t < nTiles; ++t)
     {
-      float acc = 0.f;
-      for (int k = k0; k <= k1; ++k)
-        acc += kernel[static_cast<size_t>(k + radius)] * rows[static_cast<size_t>(y + k) * static_cast<size_t>(w) + x];
-      out[x] = static_cast<unsigned char>(std::clamp(acc + 0.5f, 0.f, 255.f));
+      const int x0 = t * kTile;
+      const int n = std::min(kTile, w - x0);
+      if (windowTiles[static_cast<size_t>(t)] == 0)
+      {
+        std::fill(out + x0, out + x0 + n, 0);
+        continue;
+      }
+      SumTileColumn(rows.data() + static_cast<size_t>(y + k0) * rowLength + static_cast<size_t>(x0), rowLength,
+                    kernel.data() + (k0 + radius), k1 - k0 + 1, sums);
+      for (int i = 0; i < n; ++i)
+        out[x0 + i] = static_cast<unsigned char>(std::clamp(sums[i] + 0.5f, 0.f, 255.f));
     }
   }
   cairo_surface_mark_dirty(mask);

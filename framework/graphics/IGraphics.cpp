@@ -43,6 +43,31 @@ double UnitOrZero(double v)
   return v > 0.0 ? std::min(v, 1.0) : 0.0;
 }
 
+// Holds a gesture open around one event of a bound control, unless one is open already (a wheel
+// step in the middle of a drag belongs to the drag's gesture).
+class GestureScope
+{
+public:
+  GestureScope(IEditorDelegate& delegate, int paramIdx)
+    : mDelegate(delegate), mParamIdx(paramIdx > kNoParameter && !delegate.IsGestureOpen(paramIdx) ? paramIdx
+                                                                                                  : kNoParameter)
+  {
+    if (mParamIdx > kNoParameter)
+      mDelegate.BeginInformHostOfParamChangeFromUI(mParamIdx);
+  }
+  ~GestureScope()
+  {
+    if (mParamIdx > kNoParameter)
+      mDelegate.EndInformHostOfParamChangeFromUI(mParamIdx);
+  }
+  GestureScope(const GestureScope&) = delete;
+  GestureScope& operator=(const GestureScope&) = delete;
+
+private:
+  IEditorDelegate& mDelegate;
+  int mParamIdx;
+};
+
 float SanitizeScale(float scale)
 {
   return (std::isfinite(scale) && scale > 0.f) ? scale : 1.f;
@@ -266,6 +291,9 @@ IControl* IGraphics::GetControl(int idx) const
 void IGraphics::RemoveAllControls()
 {
   CloseMenuWithoutAnswer();
+  // An editor closed in the middle of a drag still ends the gesture the host has heard begin.
+  if (mCapturedControl && mCapturedControl->GetParamIdx() > kNoParameter)
+    mDelegate.EndInformHostOfParamChangeFromUI(mCapturedControl->GetParamIdx());
   mCapturedControl = nullptr;
   mMouseOverControl = nullptr;
   mLastClickControl = nullptr;
@@ -350,15 +378,16 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod)
   }
 
   mCapturedControl = control;
-  if (doubleClick && !control->GetMouseDblAsSingleClick())
-  {
-    control->OnMouseDblClick(x, y, mod);
-    return;
-  }
+  // The press holds one gesture open until the release; the host hears of it only once a value is
+  // sent, so a press that changes nothing (a locked control, a right-click, a press that opens a
+  // menu) sends nothing at all.
   const int paramIdx = control->GetParamIdx();
   if (paramIdx > kNoParameter)
     mDelegate.BeginInformHostOfParamChangeFromUI(paramIdx);
-  control->OnMouseDown(x, y, mod);
+  if (doubleClick && !control->GetMouseDblAsSingleClick())
+    control->OnMouseDblClick(x, y, mod);
+  else
+    control->OnMouseDown(x, y, mod);
 }
 
 void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod)
@@ -433,7 +462,11 @@ void IGraphics::OnMouseWheel(float x, float y, const IMouseMod& mod, float d)
   if (mPopup || !std::isfinite(d))
     return;
   if (IControl* control = GetMouseControl(x, y))
+  {
+    // One wheel step is one whole gesture, however many values the control sends for it.
+    GestureScope gesture(mDelegate, control->GetParamIdx());
     control->OnMouseWheel(x, y, mod, d);
+  }
 }
 
 bool IGraphics::OnKeyDown(float x, float y, const IKeyPress& key)
@@ -542,6 +575,8 @@ void IGraphics::DispatchPopupAnswer(bool chosen)
   popup.reset();
   menu.SetChosenItemIdx(chosenIdx);
   SetAllControlsDirty();
+  // One choice is one whole gesture.
+  GestureScope gesture(mDelegate, receiver.GetParamIdx());
   receiver.OnPopupMenuSelection(chosenIdx >= 0 ? &menu : nullptr, valIdx);
 }
 

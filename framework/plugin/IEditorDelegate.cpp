@@ -10,7 +10,7 @@ namespace iplug
 IEditorDelegate::IEditorDelegate(int nParams)
   : mNParams(std::max(0, nParams))
   , mParams(std::make_unique<IParam[]>(static_cast<size_t>(mNParams)))
-  , mGestureOpen(static_cast<size_t>(mNParams), false)
+  , mGestures(static_cast<size_t>(mNParams), EGesture::kClosed)
 {
 }
 
@@ -28,15 +28,14 @@ const IParam* IEditorDelegate::GetParam(int idx) const
 
 bool IEditorDelegate::IsGestureOpen(int idx) const
 {
-  return idx >= 0 && idx < mNParams && mGestureOpen[static_cast<size_t>(idx)];
+  return idx >= 0 && idx < mNParams && mGestures[static_cast<size_t>(idx)] != EGesture::kClosed;
 }
 
 void IEditorDelegate::BeginInformHostOfParamChangeFromUI(int idx)
 {
-  if (idx < 0 || idx >= mNParams || mGestureOpen[static_cast<size_t>(idx)])
+  if (idx < 0 || idx >= mNParams || mGestures[static_cast<size_t>(idx)] != EGesture::kClosed)
     return;
-  mGestureOpen[static_cast<size_t>(idx)] = true;
-  HostBeginEdit(idx);
+  mGestures[static_cast<size_t>(idx)] = EGesture::kOpen;
 }
 
 void IEditorDelegate::SendParameterValueFromUI(int idx, double normalized)
@@ -44,9 +43,13 @@ void IEditorDelegate::SendParameterValueFromUI(int idx, double normalized)
   IParam* param = GetParam(idx);
   if (!param)
     return;
-  const bool wrap = !mGestureOpen[static_cast<size_t>(idx)];
-  if (wrap)
-    BeginInformHostOfParamChangeFromUI(idx);
+  EGesture& gesture = mGestures[static_cast<size_t>(idx)];
+  const bool wrap = gesture == EGesture::kClosed;
+  if (gesture != EGesture::kBegun)
+  {
+    gesture = EGesture::kBegun;
+    HostBeginEdit(idx);
+  }
   param->SetNormalized(normalized);
   HostPerformEdit(idx, param->GetNormalized());
   if (wrap)
@@ -55,10 +58,13 @@ void IEditorDelegate::SendParameterValueFromUI(int idx, double normalized)
 
 void IEditorDelegate::EndInformHostOfParamChangeFromUI(int idx)
 {
-  if (idx < 0 || idx >= mNParams || !mGestureOpen[static_cast<size_t>(idx)])
+  if (idx < 0 || idx >= mNParams)
     return;
-  mGestureOpen[static_cast<size_t>(idx)] = false;
-  HostEndEdit(idx);
+  EGesture& gesture = mGestures[static_cast<size_t>(idx)];
+  const bool begun = gesture == EGesture::kBegun;
+  gesture = EGesture::kClosed;
+  if (begun)
+    HostEndEdit(idx);
 }
 
 void IEditorDelegate::SetEditorSize(int width, int height)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,12 +32,15 @@ public:
   IParam* GetParam(int idx);
   const IParam* GetParam(int idx) const;
 
-  // Edit gestures from the editor. A gesture is begin, values, end; a second begin for a
-  // parameter whose gesture is open is ignored, as is an end with no open gesture.
+  // Edit gestures from the editor. The host hears begin, one or more values, end, and never an
+  // empty gesture: a begin only opens the gesture here, the host's begin goes out with its first
+  // value, and the end reaches the host only when a begin did. A second begin for a parameter whose
+  // gesture is open is ignored, as is an end with no open gesture.
   void BeginInformHostOfParamChangeFromUI(int idx);
   /** Sets the value and tells the host; outside a gesture the call is a whole gesture itself. */
   void SendParameterValueFromUI(int idx, double normalized);
   void EndInformHostOfParamChangeFromUI(int idx);
+  /** Opened by a begin and not yet ended, whether or not a value has gone out. */
   bool IsGestureOpen(int idx) const;
 
   // Hooks with empty defaults.
@@ -76,7 +80,13 @@ protected:
 private:
   int mNParams = 0;
   std::unique_ptr<IParam[]> mParams;
-  std::vector<bool> mGestureOpen;
+  enum class EGesture : std::uint8_t
+  {
+    kClosed,
+    kOpen,  // begun here, nothing sent yet
+    kBegun, // the host has heard begin
+  };
+  std::vector<EGesture> mGestures;
   int mEditorWidth = 0;
   int mEditorHeight = 0;
   IEditorHost* mEditorHost = nullptr;

@@ -1,8 +1,8 @@
 // The detail pages of the educational view: which page shows in which character and view, where
 // its panel lies, opening and closing by the character description and by a click on the page,
 // also when the clicks come quickly, and a page that stays while a value is typed.
-#include "EditorHarness.h"
 #include "GeometryPrinters.h"
+#include "OverlayTestSupport.h"
 
 #include "editor/FaceplateGeometry.h"
 #include "editor/GRInfoHover.h"
@@ -11,15 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace
 {
 using iplug::IRECT;
+using tqtest::Attached;
 using tqtest::EditorHarness;
 using tqtest::EditorOptions;
+using tqtest::Region;
 
 EditorOptions Options(int character, bool edu = true)
 {
@@ -29,28 +30,9 @@ EditorOptions Options(int character, bool edu = true)
   return o;
 }
 
-template <typename T>
-T& ControlOf(EditorHarness& editor)
-{
-  iplug::IGraphics& g = editor.Graphics();
-  for (int i = 0; i < g.NControls(); ++i)
-    if (auto* c = dynamic_cast<T*>(g.GetControl(i)))
-      return *c;
-  throw std::runtime_error("control not attached");
-}
-
 talvern::tooltip_visual::State& StateOf(EditorHarness& editor)
 {
-  return *ControlOf<QuorvelTooltip>(editor).GetState();
-}
-
-std::vector<Rgba8> Region(const EditorHarness& editor, const IRECT& r)
-{
-  std::vector<Rgba8> pixels;
-  for (int y = static_cast<int>(r.T); y < static_cast<int>(r.B); ++y)
-    for (int x = static_cast<int>(r.L); x < static_cast<int>(r.R); ++x)
-      pixels.push_back(editor.Pixel(x, y));
-  return pixels;
+  return *Attached<QuorvelTooltip>(editor).GetState();
 }
 
 std::string ImageName(const iplug::IBitmap& b)
@@ -101,7 +83,7 @@ TEST(DetailPage, PanelsAndImagesOfTheAdviceAndCharacterPages)
   EXPECT_EQ(GetDetailPanelRect(talvern::kDetailPageFet), IRECT(41, 288, 636, 498));
 
   EditorHarness editor(Options(kCompressorClean));
-  const QuorvelTooltip& tooltip = ControlOf<QuorvelTooltip>(editor);
+  const QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
   EXPECT_EQ(ImageName(tooltip.GetDetailPageImage(0)), "Detail_00");
   EXPECT_EQ(ImageName(tooltip.GetDetailPageImage(21)), "Detail_21");
   EXPECT_EQ(ImageName(tooltip.GetDetailPageImage(talvern::kDetailPageOpto)), "OptoDetail");
@@ -132,11 +114,11 @@ TEST(DetailPage, ThePageIsDrawnInItsPanel)
     const std::vector<Rgba8> aboveBefore = Region(editor, above);
     StateOf(editor).mDetailPage = page;
     editor.DrawFrame();
-    EXPECT_NE(Region(editor, panel), before);
-    EXPECT_EQ(Region(editor, above), aboveBefore) << "nothing above the panel";
+    EXPECT_FALSE(Region(editor, panel) == before);
+    EXPECT_TRUE(Region(editor, above) == aboveBefore) << "nothing above the panel";
     StateOf(editor).mDetailPage = -1;
     editor.DrawFrame();
-    EXPECT_EQ(Region(editor, panel), before);
+    EXPECT_TRUE(Region(editor, panel) == before);
   }
 }
 
@@ -145,7 +127,7 @@ TEST(DetailPage, ALeftClickOnThePageClosesItAndNothingElseOfTheOverlayTakesTheMo
   EditorHarness editor(Options(kCompressorClean));
   auto& s = StateOf(editor);
   s.mDetailPage = 5;
-  const QuorvelTooltip* tooltip = &ControlOf<QuorvelTooltip>(editor);
+  const QuorvelTooltip* tooltip = &Attached<QuorvelTooltip>(editor);
 
   EXPECT_NE(editor.Graphics().GetMouseControl(300.f, 345.f), tooltip) << "above the advice page's panel";
   EXPECT_NE(editor.Graphics().GetMouseControl(640.f, 400.f), tooltip);
@@ -172,7 +154,7 @@ TEST(DetailPage, WhileAValueIsTypedThePageStaysAndTakesNoClick)
   s.mDetailPage = 5;
   s.mValueEntryOpen = true;
   EXPECT_EQ(GetShownDetailPage(editor.Plug(), s), 5);
-  EXPECT_NE(editor.Graphics().GetMouseControl(300.f, 400.f), &ControlOf<QuorvelTooltip>(editor));
+  EXPECT_NE(editor.Graphics().GetMouseControl(300.f, 400.f), &Attached<QuorvelTooltip>(editor));
   editor.Click(300.f, 400.f);
   EXPECT_EQ(s.mDetailPage, 5);
 }
@@ -187,7 +169,7 @@ TEST(ModelInfo, TheCharacterDescriptionTogglesTheCharactersPageEvenWhenClickedQu
     EditorHarness editor(Options(character));
     auto& s = StateOf(editor);
     const int page = editor.Plug().GetModelDetailPageId();
-    ASSERT_EQ(editor.Graphics().GetMouseControl(x, y), &ControlOf<ModelInfo>(editor));
+    ASSERT_EQ(editor.Graphics().GetMouseControl(x, y), &Attached<ModelInfo>(editor));
     editor.Click(x, y);
     EXPECT_EQ(s.mDetailPage, page);
     editor.Click(x, y);
@@ -205,7 +187,7 @@ TEST(ModelInfo, TheCharacterDescriptionTogglesTheCharactersPageEvenWhenClickedQu
   for (const auto& [character, edu] : {std::pair{kCompressorClean, true}, std::pair{kCompressorFet, false}})
   {
     EditorHarness editor(Options(character, edu));
-    EXPECT_NE(editor.Graphics().GetMouseControl(x, y), &ControlOf<ModelInfo>(editor));
+    EXPECT_NE(editor.Graphics().GetMouseControl(x, y), &Attached<ModelInfo>(editor));
     editor.Click(x, y);
     EXPECT_EQ(StateOf(editor).mDetailPage, -1);
   }
@@ -214,20 +196,14 @@ TEST(ModelInfo, TheCharacterDescriptionTogglesTheCharactersPageEvenWhenClickedQu
 TEST(ModelInfo, TheOverlayRowsComeInTheirPlacesOfTheAttachOrder)
 {
   EditorHarness editor(Options(kCompressorClean, true));
-  iplug::IGraphics& g = editor.Graphics();
-  int info = -1, tooltip = -1, card = -1;
-  for (int i = 0; i < g.NControls(); ++i)
-  {
-    if (dynamic_cast<ModelInfo*>(g.GetControl(i)))
-      info = i;
-    if (dynamic_cast<QuorvelTooltip*>(g.GetControl(i)))
-      tooltip = i;
-    if (dynamic_cast<GRInfoHover*>(g.GetControl(i)))
-      card = i;
-  }
-  EXPECT_GT(info, 1);
-  EXPECT_GT(tooltip, info);
-  EXPECT_GT(card, tooltip);
-  EXPECT_EQ(g.GetControl(info)->GetRECT(), IRECT(960, 627, 1235, 681));
+  const iplug::IGraphics& g = editor.Graphics();
+  const ModelInfo& info = Attached<ModelInfo>(editor);
+  const int row36 = tqtest::AttachIndex(g, &info);
+  const int row54 = tqtest::AttachIndex(g, &Attached<QuorvelTooltip>(editor));
+  const int row56 = tqtest::AttachIndex(g, &Attached<GRInfoHover>(editor));
+  EXPECT_GT(row36, 1);
+  EXPECT_GT(row54, row36);
+  EXPECT_GT(row56, row54);
+  EXPECT_EQ(info.GetRECT(), IRECT(960, 627, 1235, 681));
 }
 } // namespace

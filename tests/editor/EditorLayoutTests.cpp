@@ -31,7 +31,7 @@ TEST(EditorLayout, AttachesThePanelThenTheFaceplateAndPutsTheResizerInTheCorner)
   iplug::IGraphics& g = editor.Graphics();
   EXPECT_EQ(g.Width(), 1540);
   EXPECT_EQ(g.Height(), 744);
-  ASSERT_GE(g.NControls(), 2); // the rows after the faceplate are checked with their controls
+  ASSERT_GE(g.NControls(), 2);
   EXPECT_EQ(g.GetControl(0), g.GetBackgroundControl());
   EXPECT_EQ(g.GetControl(0)->GetRECT(), iplug::IRECT(0.f, 0.f, 1540.f, 744.f));
   auto* faceplate = dynamic_cast<QuorvelFaceplate*>(g.GetControl(1));
@@ -57,8 +57,9 @@ TEST(EditorLayout, TheConstructorInstallsTheNamedLayoutFunctionOfItsOwnPlugIn)
   EXPECT_EQ(layout->mPlug, &editor.Plug());
 }
 
-// A fresh opening decodes the images of one language only: the 126 shared ones and the
-// gain-reduction card, none of the other.
+// A fresh opening decodes the images of one language only, 140 in all: the 126 shared ones, the
+// gain-reduction card and the 13 of the expert panel and the notices, of which only the restart
+// notice comes in the other language too.
 TEST(EditorLayout, LoadsTheSharedImagesOfTheLanguageChosenOnce)
 {
   for (const bool english : {true, false})
@@ -66,7 +67,7 @@ TEST(EditorLayout, LoadsTheSharedImagesOfTheLanguageChosenOnce)
     ASSERT_EQ(iplug::BitmapCache::Get().NumOpenEditors(), 0);
     EditorHarness editor(Options(false, false, english ? kLanguageEnglish : kLanguageFrench));
     iplug::BitmapCache& cache = iplug::BitmapCache::Get();
-    EXPECT_EQ(cache.NumBitmaps(), 126u + 1u);
+    EXPECT_EQ(cache.NumBitmaps(), 126u + 1u + 13u);
     const char* own = english ? "ZTQ_EN_" : "ZTQ_FR_";
     const char* other = english ? "ZTQ_FR_" : "ZTQ_EN_";
     for (const char* name : {"Faceplate", "FaceplateProWide", "Help_22", "GlyphAttackBlue2", "KnobHover52",

@@ -242,8 +242,8 @@ TEST(FaceplateGeometry, NoticesAreCentredInTheWindowAndTheirHotAreasInsideTheIma
   EXPECT_EQ(GetAboutPanelRect(false, false), IRECT(140, 232, 660, 568));
   EXPECT_EQ(GetAboutPanelRect(true, true), IRECT(510, 204, 1030, 540));
   EXPECT_EQ(GetAboutPanelRect(true, false), IRECT(380, 204, 900, 540));
-  EXPECT_EQ(GetRestartNoticeRect(false, false), IRECT(180, 296, 620, 504));
-  EXPECT_EQ(GetRestartNoticeRect(false, true), IRECT(310, 296, 750, 504));
+  EXPECT_EQ(GetRestartModalRect(false, false), IRECT(180, 296, 620, 504));
+  EXPECT_EQ(GetRestartModalRect(false, true), IRECT(310, 296, 750, 504));
 
   const IRECT about(0, 0, 520, 336);
   const IRECT aboutAreas[] = {kAboutCloseBoxRect, kAboutLanguageRect, kAboutBrandLinkRect, kAboutDownloadLinkRect};

@@ -1,20 +1,21 @@
 // The gain-reduction card: shown while the mouse rests on the "GR" label, following it, hidden
 // under the about panel and the restart notice, and ended by a resize.
-#include "EditorHarness.h"
 #include "GeometryPrinters.h"
+#include "OverlayTestSupport.h"
 
 #include "editor/GRInfoHover.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <vector>
 
 namespace
 {
 using iplug::IRECT;
+using tqtest::Attached;
 using tqtest::EditorHarness;
 using tqtest::EditorOptions;
+using tqtest::Region;
 
 EditorOptions Options(bool edu, bool expert = false)
 {
@@ -22,24 +23,6 @@ EditorOptions Options(bool edu, bool expert = false)
   o.mEduView = edu;
   o.mExpertPanelOpen = expert;
   return o;
-}
-
-GRInfoHover& CardOf(EditorHarness& editor)
-{
-  iplug::IGraphics& g = editor.Graphics();
-  for (int i = 0; i < g.NControls(); ++i)
-    if (auto* c = dynamic_cast<GRInfoHover*>(g.GetControl(i)))
-      return *c;
-  throw std::runtime_error("no GR card attached");
-}
-
-std::vector<Rgba8> Region(const EditorHarness& editor, const IRECT& r)
-{
-  std::vector<Rgba8> pixels;
-  for (int y = static_cast<int>(r.T); y < static_cast<int>(r.B); ++y)
-    for (int x = static_cast<int>(r.L); x < static_cast<int>(r.R); ++x)
-      pixels.push_back(editor.Pixel(x, y));
-  return pixels;
 }
 
 TEST(GRInfoHover, TheZoneIsTheGrLabelOfEachView)
@@ -60,7 +43,7 @@ TEST(GRInfoHover, TheZoneIsTheGrLabelOfEachView)
     for (const bool edu : {false, true})
     {
       EditorHarness editor(Options(edu, expert));
-      const GRInfoHover& card = CardOf(editor);
+      const GRInfoHover& card = Attached<GRInfoHover>(editor);
       EXPECT_EQ(card.GetRECT(), IRECT(0, 0, edu ? 1280 : 800, edu ? 744 : 800).GetPadded(0, 0, expert ? 260 : 0, 0));
       for (const Case& c : cases)
       {
@@ -74,7 +57,7 @@ TEST(GRInfoHover, TheZoneIsTheGrLabelOfEachView)
 TEST(GRInfoHover, TheCardFollowsTheMouseInsideTheZoneAndGoesWhenItLeaves)
 {
   EditorHarness editor(Options(true));
-  GRInfoHover& card = CardOf(editor);
+  GRInfoHover& card = Attached<GRInfoHover>(editor);
   const IRECT cardArea(500, 0, 900, 120);
   editor.DrawFrame();
   const std::vector<Rgba8> without = Region(editor, cardArea);
@@ -83,7 +66,7 @@ TEST(GRInfoHover, TheCardFollowsTheMouseInsideTheZoneAndGoesWhenItLeaves)
   ASSERT_TRUE(card.IsHovering());
   EXPECT_EQ(card.GetCardRect(), IRECT(510, 8, 870, 106)) << "centred on the mouse, kept 8 below the top";
   editor.DrawFrame();
-  EXPECT_NE(Region(editor, cardArea), without);
+  EXPECT_FALSE(Region(editor, cardArea) == without);
 
   editor.Move(700.f, 130.f);
   EXPECT_EQ(card.GetCardRect(), IRECT(520, 18, 880, 116));
@@ -91,7 +74,7 @@ TEST(GRInfoHover, TheCardFollowsTheMouseInsideTheZoneAndGoesWhenItLeaves)
   editor.Move(690.f, 160.f);
   EXPECT_FALSE(card.IsHovering());
   editor.DrawFrame();
-  EXPECT_EQ(Region(editor, cardArea), without);
+  EXPECT_TRUE(Region(editor, cardArea) == without);
 }
 
 TEST(GRInfoHover, NotShownUnderTheAboutPanelOrTheRestartNotice)
@@ -99,24 +82,26 @@ TEST(GRInfoHover, NotShownUnderTheAboutPanelOrTheRestartNotice)
   for (const bool about : {true, false})
   {
     EditorHarness editor(Options(true));
-    GRInfoHover& card = CardOf(editor);
+    GRInfoHover& card = Attached<GRInfoHover>(editor);
     const IRECT cardArea(500, 0, 900, 120);
-    editor.DrawFrame();
-    const std::vector<Rgba8> without = Region(editor, cardArea);
-
     editor.Move(690.f, 120.f);
     ASSERT_TRUE(card.IsHovering());
     (about ? editor.Plug().mAboutVisible : editor.Plug().mRestartNoticeVisible) = true;
     editor.DrawFrame();
-    EXPECT_EQ(Region(editor, cardArea), without) << "hidden at once, though the mouse has not moved";
+    const std::vector<Rgba8> underNotice = Region(editor, cardArea);
     EXPECT_NE(editor.Graphics().GetMouseControl(690.f, 120.f), &card);
+
+    editor.Move(10.f, 10.f);
+    ASSERT_FALSE(card.IsHovering());
+    editor.DrawFrame();
+    EXPECT_TRUE(Region(editor, cardArea) == underNotice) << "hidden at once, though the mouse had not moved";
   }
 }
 
 TEST(GRInfoHover, AResizeEndsTheHover)
 {
   EditorHarness editor(Options(true));
-  GRInfoHover& card = CardOf(editor);
+  GRInfoHover& card = Attached<GRInfoHover>(editor);
   editor.Move(690.f, 120.f);
   ASSERT_TRUE(card.IsHovering());
   editor.Plug().mExpertPanelOpen = true;

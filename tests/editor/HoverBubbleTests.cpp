@@ -1,7 +1,7 @@
 // Where help bubbles, labels and the gain-reduction card go: next to their anchor, inside the
 // editor, in every view, with and without the expert panel, at every scale.
-#include "EditorHarness.h"
 #include "GeometryPrinters.h"
+#include "OverlayTestSupport.h"
 
 #include "editor/FaceplateGeometry.h"
 #include "editor/GRInfoHover.h"
@@ -12,13 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace
 {
 using iplug::IRECT;
+using tqtest::Attached;
 using tqtest::EditorHarness;
 using tqtest::EditorOptions;
 
@@ -55,24 +55,6 @@ TEST(PlaceHoverBubble, CentresAboveOrBelowTheAnchorAndKeepsEightPixelsInside)
     EXPECT_EQ(PlaceHoverBubble(c.anchor, c.bounds, c.w, c.h), c.expected) << c.what;
 }
 
-QuorvelTooltip& TooltipOf(EditorHarness& editor)
-{
-  iplug::IGraphics& g = editor.Graphics();
-  for (int i = 0; i < g.NControls(); ++i)
-    if (auto* t = dynamic_cast<QuorvelTooltip*>(g.GetControl(i)))
-      return *t;
-  throw std::runtime_error("no tooltip attached");
-}
-
-GRInfoHover& CardOf(EditorHarness& editor)
-{
-  iplug::IGraphics& g = editor.Graphics();
-  for (int i = 0; i < g.NControls(); ++i)
-    if (auto* c = dynamic_cast<GRInfoHover*>(g.GetControl(i)))
-      return *c;
-  throw std::runtime_error("no GR card attached");
-}
-
 // The controls that explain themselves nearest the edges of each view, and all the knobs.
 std::vector<IRECT> Anchors(bool edu)
 {
@@ -97,8 +79,8 @@ TEST(PlaceHoverBubble, BubblesLabelsAndTheCardStayInsideTheWindowInEveryViewPane
     o.mEduView = openedEdu;
     EditorHarness editor(o);
     TalvernQuorvel& plug = editor.Plug();
-    QuorvelTooltip& tooltip = TooltipOf(editor);
-    GRInfoHover& card = CardOf(editor);
+    QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
+    GRInfoHover& card = Attached<GRInfoHover>(editor);
     auto& state = *tooltip.GetState();
     for (const bool edu : {!openedEdu, openedEdu})
       for (const bool expert : {true, false})

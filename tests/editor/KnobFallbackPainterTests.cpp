@@ -3,33 +3,22 @@
 #include "editor/KnobRenderFailureSeam.h"
 
 #include "EditorTestCanvas.h"
+#include "PixelNear.h"
 
 #include "framework/graphics/IBitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <numbers>
 
 namespace
 {
+using pixel_probe::Near;
+using pixel_probe::Rgb;
+
 const iplug::IColor kGold(255, 245, 166, 35);
-
-struct Rgb
-{
-  int r, g, b;
-};
-
-::testing::AssertionResult Near(const Rgba8& p, const Rgb& c, int tolerance)
-{
-  if (p.a > 250 && std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance
-      && std::abs(p.b - c.b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << p.r << ", " << p.g << ", " << p.b << ", alpha " << p.a
-                                       << ") is not near (" << c.r << ", " << c.g << ", " << c.b << ")";
-}
 
 // A knob of size factor 0.75 at (100, 100), drawn as the knob control does: the cached face, or
 // when that fails the fallback face, then the pointer. Render failures are forced throughout.

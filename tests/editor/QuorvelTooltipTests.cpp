@@ -1,6 +1,6 @@
 // The teaching overlay: which bubble or label each control gets in each character, what a label
 // says, the gain zones' timed label on the editor's clock, and no hover help while a value is typed.
-#include "EditorHarness.h"
+#include "OverlayTestSupport.h"
 
 #include "editor/FaceplateGeometry.h"
 #include "editor/QuorvelTooltip.h"
@@ -10,15 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace
 {
 using iplug::IRECT;
+using tqtest::Attached;
 using tqtest::EditorHarness;
 using tqtest::EditorOptions;
+using tqtest::Region;
 using EKind = HoverHelp::EKind;
 
 EditorOptions Options(int character, bool edu = true, int language = kLanguageEnglish)
@@ -28,15 +29,6 @@ EditorOptions Options(int character, bool edu = true, int language = kLanguageEn
   o.mEduView = edu;
   o.mLanguage = language;
   return o;
-}
-
-QuorvelTooltip& TooltipOf(EditorHarness& editor)
-{
-  iplug::IGraphics& g = editor.Graphics();
-  for (int i = 0; i < g.NControls(); ++i)
-    if (auto* t = dynamic_cast<QuorvelTooltip*>(g.GetControl(i)))
-      return *t;
-  throw std::runtime_error("no tooltip attached");
 }
 
 void Hover(QuorvelTooltip& tooltip, int id, const IRECT& rect)
@@ -55,15 +47,6 @@ std::string HelpName(const HoverHelp& help)
     return "label";
   const std::string& name = help.mBubble->GetResourceName(); // "ZTQ_EN_OptoFixed.png"
   return name.substr(7, name.size() - 7 - 4);
-}
-
-std::vector<Rgba8> Region(const EditorHarness& editor, const IRECT& r)
-{
-  std::vector<Rgba8> pixels;
-  for (int y = static_cast<int>(r.T); y < static_cast<int>(r.B); ++y)
-    for (int x = static_cast<int>(r.L); x < static_cast<int>(r.R); ++x)
-      pixels.push_back(editor.Pixel(x, y));
-  return pixels;
 }
 
 TEST(QuorvelTooltip, EachCharacterExplainsItsControlsWithItsOwnBubblesOrALabel)
@@ -120,7 +103,7 @@ TEST(QuorvelTooltip, EachCharacterExplainsItsControlsWithItsOwnBubblesOrALabel)
   for (const int character : {kCompressorClean, kCompressorOpto, kCompressorFet, kCompressorVca})
   {
     EditorHarness editor(Options(character));
-    QuorvelTooltip& tooltip = TooltipOf(editor);
+    QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
     for (const Case& c : cases)
     {
       if (c.character != character)
@@ -140,7 +123,7 @@ TEST(QuorvelTooltip, EachCharacterExplainsItsControlsWithItsOwnBubblesOrALabel)
 TEST(QuorvelTooltip, ThePressedControlWinsOverTheHoveredOneAndAnchorsTheBox)
 {
   EditorHarness editor(Options(kCompressorClean));
-  QuorvelTooltip& tooltip = TooltipOf(editor);
+  QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
   auto& s = *tooltip.GetState();
   Hover(tooltip, talvern::kHoverIdViewMode, GetViewModeSelectorRect(true));
   s.mPressedId = kThreshold;
@@ -215,7 +198,7 @@ TEST(QuorvelTooltip, EveryLabelReadsRowsOfTheStrip)
   for (const int character : {kCompressorClean, kCompressorOpto, kCompressorFet, kCompressorVca})
   {
     EditorHarness editor(Options(character));
-    QuorvelTooltip& tooltip = TooltipOf(editor);
+    QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
     for (int id = 0; id < kNumParams; ++id)
     {
       tooltip.GetState()->mPressedId = id; // the gain zones need a press
@@ -234,7 +217,7 @@ TEST(QuorvelTooltip, EveryLabelReadsRowsOfTheStrip)
 TEST(QuorvelTooltip, TheGainZonesTimedLabelEndsByTheEditorsClock)
 {
   EditorHarness editor(Options(kCompressorClean));
-  QuorvelTooltip& tooltip = TooltipOf(editor);
+  QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
   auto& s = *tooltip.GetState();
   const IRECT zone = GetKnobRect(7, true);
 
@@ -250,14 +233,14 @@ TEST(QuorvelTooltip, TheGainZonesTimedLabelEndsByTheEditorsClock)
   ASSERT_EQ(help.mKind, EKind::kLabel);
   EXPECT_EQ(help.mBox, IRECT(1148, 68, 1272, 113));
   editor.DrawFrame();
-  EXPECT_NE(Region(editor, area), quiet);
+  EXPECT_FALSE(Region(editor, area) == quiet);
 
   editor.Clock().AdvanceMs(999.0);
   EXPECT_EQ(tooltip.GetHoverHelp().mKind, EKind::kLabel);
   editor.Clock().AdvanceMs(101.0);
   EXPECT_EQ(tooltip.GetHoverHelp().mKind, EKind::kNone);
   editor.DrawFrame();
-  EXPECT_EQ(Region(editor, area), quiet) << "gone at the next frame, with nothing else happening";
+  EXPECT_TRUE(Region(editor, area) == quiet) << "gone at the next frame, with nothing else happening";
 
   s.mTimedUntil = editor.Clock().NowSeconds() + 1.0;
   Hover(tooltip, kInputGain, GetKnobRect(6, true));
@@ -270,7 +253,7 @@ TEST(QuorvelTooltip, TheGainZonesTimedLabelEndsByTheEditorsClock)
 TEST(QuorvelTooltip, NoHoverHelpWhileAValueIsTyped)
 {
   EditorHarness editor(Options(kCompressorClean));
-  QuorvelTooltip& tooltip = TooltipOf(editor);
+  QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
   Hover(tooltip, kThreshold, GetKnobRect(0, true));
   ASSERT_EQ(tooltip.GetHoverHelp().mKind, EKind::kLabel);
   tooltip.GetState()->mValueEntryOpen = true;
@@ -282,7 +265,7 @@ TEST(QuorvelTooltip, TheLabelIsDrawnFromTheStripOfTheLanguage)
 {
   const auto titleRow = [](int language, int id) {
     EditorHarness editor(Options(kCompressorClean, true, language));
-    QuorvelTooltip& tooltip = TooltipOf(editor);
+    QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
     auto& s = *tooltip.GetState();
     s.mPressedId = id;
     s.mPressedRect = GetKnobRect(id == kOutputGain ? 7 : 0, true);
@@ -290,13 +273,13 @@ TEST(QuorvelTooltip, TheLabelIsDrawnFromTheStripOfTheLanguage)
     const IRECT box = tooltip.GetHoverHelp().mBox;
     return Region(editor, IRECT(box.L, box.T + 3.f, box.R, box.T + 21.f));
   };
-  EXPECT_EQ(titleRow(kLanguageEnglish, kThreshold), titleRow(kLanguageFrench, kThreshold)) << "the same word";
-  EXPECT_NE(titleRow(kLanguageEnglish, kOutputGain), titleRow(kLanguageFrench, kOutputGain))
+  EXPECT_TRUE(titleRow(kLanguageEnglish, kThreshold) == titleRow(kLanguageFrench, kThreshold)) << "the same word";
+  EXPECT_FALSE(titleRow(kLanguageEnglish, kOutputGain) == titleRow(kLanguageFrench, kOutputGain))
     << "\"Output gain\" against \"Gain sortie\"";
 
   // The value line is ink on the label's panel: some pixels near white.
   EditorHarness editor(Options(kCompressorClean));
-  QuorvelTooltip& tooltip = TooltipOf(editor);
+  QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
   Hover(tooltip, kThreshold, GetKnobRect(0, true));
   editor.DrawFrame();
   const IRECT box = tooltip.GetHoverHelp().mBox;

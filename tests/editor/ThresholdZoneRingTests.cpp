@@ -3,38 +3,28 @@
 #include "editor/ThresholdZoneRing.h"
 
 #include "EditorTestCanvas.h"
+#include "PixelNear.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <numbers>
 
 namespace
 {
+using pixel_probe::Near;
+using pixel_probe::Rgb;
+
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-struct Rgb
-{
-  int r, g, b;
-};
 constexpr Rgb kBackground{47, 56, 64};
 constexpr Rgb kPaleGreen{172, 248, 159};
 constexpr Rgb kGreen{65, 177, 91};
 constexpr Rgb kYellow{242, 213, 82};
 constexpr Rgb kOrange{255, 154, 66};
 constexpr Rgb kRed{245, 64, 76};
-
-::testing::AssertionResult Near(const Rgba8& p, const Rgb& c, int tolerance)
-{
-  if (p.a > 250 && std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance
-      && std::abs(p.b - c.b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << p.r << ", " << p.g << ", " << p.b << ", alpha " << p.a
-                                       << ") is not near (" << c.r << ", " << c.g << ", " << c.b << ")";
-}
 
 Rgb Rounded(const ZoneColour& c)
 {
@@ -153,6 +143,25 @@ TEST_F(ZoneRing, AtOrBelowTheFloorOnlyTheBackgroundShows)
   mCanvas.Clear();
   ASSERT_TRUE(Draw(-10.f, kNaN));
   EXPECT_TRUE(Near(At(DegreeOf(-12.0)), Rounded(ThresholdZoneColour(-12.f, 0.f)), 6));
+}
+
+TEST_F(ZoneRing, TheGradientFollowsTheThresholdThePlaceAndTheScale)
+{
+  // The gradient is kept between frames: a change of threshold, centre or scale must show.
+  ASSERT_TRUE(Draw(-17.f, -20.f));
+  EXPECT_TRUE(Near(At(DegreeOf(-40.0)), {119, 213, 125}, 6));
+  mCanvas.Clear();
+  ASSERT_TRUE(Draw(-17.f, -50.f));
+  EXPECT_TRUE(Near(At(DegreeOf(-40.0)), kRed, 6));
+
+  mCanvas.Clear();
+  ASSERT_TRUE(DrawThresholdZoneRing(mCanvas.Graphics(), 60.f, 100.f, kRadius, -17.f, -20.f));
+  const Rgba8 moved = mCanvas.Pixel(static_cast<int>((60.0 - kRadius - 0.8) * kScale), static_cast<int>(100 * kScale));
+  EXPECT_TRUE(Near(moved, Rounded(ThresholdZoneColour(-50.f, -20.f)), 6)); // knob degree -90: -50 dB
+
+  EditorTestCanvas small(200, 200, 2.f);
+  ASSERT_TRUE(DrawThresholdZoneRing(small.Graphics(), 100.f, 100.f, kRadius, -17.f, -20.f));
+  EXPECT_TRUE(Near(small.Pixel(static_cast<int>((100.0 - kRadius - 0.8) * 2), 200), Rounded(ThresholdZoneColour(-50.f, -20.f)), 8));
 }
 
 TEST_F(ZoneRing, WithoutAGradientTheFallbackPaintsGreenUpToTheThresholdAndRedAbove)

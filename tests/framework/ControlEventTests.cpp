@@ -209,8 +209,128 @@ TEST_F(ControlEventTest, DefaultDoubleClickResetsTheParameterAsAWholeGesture)
   Click(210, 20);
   EXPECT_NEAR(c->GetValue(), 0.25, 1e-9);
   EXPECT_NEAR(mDelegate.GetParam(2)->Value(), 0.25, 1e-9);
-  // The first press's gesture ends before the double-click's reset makes a whole gesture of its own.
-  EXPECT_EQ(mDelegate.mHostCalls, (std::vector<std::string>{"begin 2", "end 2", "begin 2", "perform 2", "end 2"}));
+  // The first press sent nothing, so the host hears only the double-click's reset.
+  EXPECT_EQ(mDelegate.mHostCalls, (std::vector<std::string>{"begin 2", "perform 2", "end 2"}));
+}
+
+TEST_F(ControlEventTest, APressThatSendsNothingReachesTheHostNotAtAll)
+{
+  Click(80, 80);                                                  // left click, no value
+  mGraphics.OnMouseDown(80, 80, IMouseMod(false, true));          // right button
+  mGraphics.OnMouseDrag(80, 60, 0, -20, IMouseMod(false, true));
+  mGraphics.OnMouseUp(80, 60, IMouseMod(false, true));
+  EXPECT_TRUE(mDelegate.mHostCalls.empty());
+  EXPECT_FALSE(mDelegate.IsGestureOpen(1));
+}
+
+TEST_F(ControlEventTest, APressGestureBeginsWithItsFirstValueAndItsOwnBeginAndEndDoNotNest)
+{
+  mGraphics.OnMouseDown(80, 80, IMouseMod(true));
+  EXPECT_TRUE(mDelegate.mHostCalls.empty()); // open, but not yet heard of
+  EXPECT_TRUE(mDelegate.IsGestureOpen(1));
+  // A control wrapping its change in a begin and end of its own ends the press's gesture with it.
+  mDelegate.BeginInformHostOfParamChangeFromUI(1);
+  mTop->SetValueFromUserInput(0.5);
+  mDelegate.EndInformHostOfParamChangeFromUI(1);
+  mGraphics.OnMouseUp(80, 80, IMouseMod(true));
+  EXPECT_EQ(mDelegate.mHostCalls, (std::vector<std::string>{"begin 1", "perform 1", "end 1"}));
+}
+
+namespace
+{
+/** Sends as many values as it is told to on a wheel step or a menu choice. */
+class MultiValueControl : public IControl
+{
+public:
+  MultiValueControl(const IRECT& r, int param) : IControl(r, param) {}
+  void OnMouseWheel(float, float, const IMouseMod&, float d) override { Send(static_cast<int>(d)); }
+  void OnPopupMenuSelection(IPopupMenu* menu, int) override
+  {
+    if (menu)
+      Send(menu->GetChosenItemIdx());
+  }
+  void OnMouseDown(float, float, const IMouseMod&) override
+  {
+    mMenu.Clear();
+    for (const char* item : {"none", "one", "two"})
+      mMenu.AddItem(item);
+    GetUI()->CreatePopupMenu(*this, mMenu, mRECT);
+  }
+  void Draw(IGraphics&) override {}
+
+private:
+  void Send(int n)
+  {
+    for (int i = 0; i < n; ++i)
+      SetValueFromUserInput(GetValue() + 0.1);
+  }
+  IPopupMenu mMenu;
+};
+} // namespace
+
+TEST_F(ControlEventTest, OneWheelStepOrOneMenuChoiceIsOneWholeGestureOrNothing)
+{
+  mGraphics.AttachControl(new MultiValueControl(IRECT(200, 10, 260, 40), 2));
+  struct Case
+  {
+    const char* what;
+    int values;
+    std::vector<std::string> expected;
+  };
+  const std::vector<std::string> one = {"begin 2", "perform 2", "end 2"};
+  const std::vector<std::string> two = {"begin 2", "perform 2", "perform 2", "end 2"};
+  const Case cases[] = {{"wheel", 0, {}}, {"wheel", 1, one}, {"wheel", 2, two},
+                        {"menu", 0, {}},  {"menu", 1, one},  {"menu", 2, two}};
+  mGraphics.SetDoubleClickTime(0.0);
+  for (const Case& c : cases)
+  {
+    mDelegate.GetParam(2)->Set(0.0);
+    mDelegate.mHostCalls.clear();
+    if (std::string(c.what) == "wheel")
+    {
+      mGraphics.OnMouseWheel(230, 20, IMouseMod(), static_cast<float>(c.values));
+    }
+    else
+    {
+      Click(230, 20); // opens the menu, sends nothing
+      const IRECT item = mGraphics.GetPopupMenuItemRect(c.values);
+      Click(item.MW(), item.MH());
+    }
+    EXPECT_EQ(mDelegate.mHostCalls, c.expected) << c.what << " " << c.values;
+    EXPECT_FALSE(mDelegate.IsGestureOpen(2));
+  }
+}
+
+TEST_F(ControlEventTest, ADragGestureEndsOnceThroughAWheelStepAResizeOrTheEditorClosing)
+{
+  mGraphics.SetDoubleClickTime(0.0);
+  const auto drag = [this](float dY) { mGraphics.OnMouseDrag(80, 80 + dY, 0, dY, IMouseMod(true)); };
+
+  // A wheel step while the button is held belongs to the drag's gesture.
+  mGraphics.OnMouseDown(80, 80, IMouseMod(true));
+  mTop->SetValueFromUserInput(0.5);
+  mGraphics.OnMouseWheel(80, 80, IMouseMod(), 1.f);
+  mTop->SetValueFromUserInput(0.6);
+  mGraphics.OnMouseUp(80, 80, IMouseMod(true));
+  EXPECT_EQ(mDelegate.mHostCalls, (std::vector<std::string>{"begin 1", "perform 1", "perform 1", "end 1"}));
+
+  // A resize in the middle of the drag: still one gesture, ended by the release.
+  mDelegate.mHostCalls.clear();
+  mGraphics.OnMouseDown(80, 80, IMouseMod(true));
+  drag(-5.f);
+  mTop->SetValueFromUserInput(0.7);
+  mGraphics.Resize(400, 300, 1.25f, false);
+  mTop->SetValueFromUserInput(0.8);
+  mGraphics.OnMouseUp(80, 80, IMouseMod(true));
+  EXPECT_EQ(mDelegate.mHostCalls, (std::vector<std::string>{"begin 1", "perform 1", "perform 1", "end 1"}));
+
+  // The editor closing in the middle of the drag ends the gesture the host heard begin.
+  mDelegate.mHostCalls.clear();
+  mGraphics.OnMouseDown(80, 80, IMouseMod(true));
+  mTop->SetValueFromUserInput(0.9);
+  mGraphics.RemoveAllControls();
+  EXPECT_EQ(mDelegate.mHostCalls, (std::vector<std::string>{"begin 1", "perform 1", "end 1"}));
+  EXPECT_FALSE(mDelegate.IsGestureOpen(1));
 }
 
 namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "APIBitmap.h"
 #include "GaussianBlur.h"
@@ -250,6 +253,70 @@ TEST(GaussianBlur, KeepsTheTotalAndIgnoresNonsenseSigma)
   EXPECT_EQ(data[20 * stride + 19], data[20 * stride + 21]); // symmetric
   EXPECT_EQ(data[0], 0);
   cairo_surface_destroy(mask);
+}
+
+// The plain separable convolution, kernel radius 3 sigma, in float: what BlurA8Surface computes.
+std::vector<unsigned char> PlainBlur(const std::vector<unsigned char>& in, int w, int h, double sigma)
+{
+  const int radius = std::max(1, static_cast<int>(std::ceil(3.0 * sigma)));
+  std::vector<float> kernel(static_cast<size_t>(2 * radius + 1));
+  double sum = 0.0;
+  for (int i = -radius; i <= radius; ++i)
+    sum += kernel[static_cast<size_t>(i + radius)] = static_cast<float>(std::exp(-0.5 * (i * i) / (sigma * sigma)));
+  for (float& k : kernel)
+    k = static_cast<float>(k / sum);
+  std::vector<float> rows(in.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+    {
+      float acc = 0.f;
+      for (int k = std::max(-radius, -x); k <= std::min(radius, w - 1 - x); ++k)
+        acc += kernel[static_cast<size_t>(k + radius)] * in[static_cast<size_t>(y * w + x + k)];
+      rows[static_cast<size_t>(y * w + x)] = acc;
+    }
+  std::vector<unsigned char> out(in.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+    {
+      float acc = 0.f;
+      for (int k = std::max(-radius, -y); k <= std::min(radius, h - 1 - y); ++k)
+        acc += kernel[static_cast<size_t>(k + radius)] * rows[static_cast<size_t>((y + k) * w + x)];
+      out[static_cast<size_t>(y * w + x)] = static_cast<unsigned char>(std::clamp(acc + 0.5f, 0.f, 255.f));
+    }
+  return out;
+}
+
+TEST(GaussianBlur, EqualsThePlainConvolutionOnSparseAndDenseMasks)
+{
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 60; ++trial)
+  {
+    const int w = 1 + static_cast<int>(random() % 120);
+    const int h = 1 + static_cast<int>(random() % 90);
+    const double sigma = 0.05 + (random() % 1200) / 100.0;
+    // Empty rows, isolated dots, short gaps and solid stretches, ink touching the edges.
+    const unsigned density = random() % 5;
+    std::vector<unsigned char> in(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+    {
+      const bool emptyRow = random() % 4 == 0;
+      for (int x = 0; x < w; ++x)
+        if (!emptyRow && random() % (density * 8 + 1) == 0)
+          in[static_cast<size_t>(y * w + x)] = static_cast<unsigned char>(1 + random() % 255);
+    }
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(data + y * stride, &in[static_cast<size_t>(y * w)], static_cast<size_t>(w));
+    cairo_surface_mark_dirty(mask);
+    BlurA8Surface(mask, sigma);
+    const std::vector<unsigned char> expected = PlainBlur(in, w, h, sigma);
+    for (int y = 0; y < h; ++y)
+      ASSERT_EQ(std::memcmp(data + y * stride, &expected[static_cast<size_t>(y * w)], static_cast<size_t>(w)), 0)
+        << "trial " << trial << ", " << w << " x " << h << ", sigma " << sigma << ", row " << y;
+    cairo_surface_destroy(mask);
+  }
 }
 
 TEST(SweepColorAt, InterpolatesBetweenStopsAndHoldsTheEnds)

@@ -10,11 +10,15 @@
 // the editor opens as a host opens it, the events run (each followed by a frame, as a host redraws),
 // the editor's clock moves on by the wait, and the last frame is written. --gestures prints every
 // begin, perform and end that the host would have received. The language is set for this run
-// only: no preference file is written.
+// only: the run's local data folder is a temporary one, so even a language chosen by an event
+// never reaches the user's preference file.
 
 #include "EditorHarness.h"
 #include "EditorScript.h"
 #include "WavFile.h"
+
+#include "../core/ScopedEnvironment.h"
+#include "../core/TemporaryFolder.h"
 
 #include <charconv>
 #include <cmath>
@@ -257,6 +261,9 @@ int main(int argc, char** argv)
   }
   try
   {
+    TemporaryFolder dataFolder;
+    ScopedEnvironment environment;
+    environment.Set("LOCALAPPDATA", dataFolder.Path().string());
     return Run(options);
   }
   catch (const std::exception& e)
