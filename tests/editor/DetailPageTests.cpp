@@ -19,16 +19,7 @@ namespace
 using iplug::IRECT;
 using tqtest::Attached;
 using tqtest::EditorHarness;
-using tqtest::EditorOptions;
 using tqtest::Region;
-
-EditorOptions Options(int character, bool edu = true)
-{
-  EditorOptions o;
-  o.mCharacter = character;
-  o.mEduView = edu;
-  return o;
-}
 
 talvern::tooltip_visual::State& StateOf(EditorHarness& editor)
 {
@@ -65,7 +56,7 @@ TEST(DetailPage, CleanShowsTheAdvicePagesAndTheOthersOnlyTheirOwnInTheEducationa
     {kCompressorFet, false, talvern::kDetailPageFet, -1},
     {kCompressorVca, true, talvern::kDetailPageVca, talvern::kDetailPageVca},
   };
-  EditorHarness editor(Options(kCompressorClean));
+  EditorHarness editor({.mEduView = true});
   for (const Case& c : cases)
   {
     editor.SetParam(kCompressorType, c.character);
@@ -82,7 +73,7 @@ TEST(DetailPage, PanelsAndImagesOfTheAdviceAndCharacterPages)
   EXPECT_EQ(GetDetailPanelRect(talvern::kDetailPageGrAlert), IRECT(41, 352, 636, 498));
   EXPECT_EQ(GetDetailPanelRect(talvern::kDetailPageFet), IRECT(41, 288, 636, 498));
 
-  EditorHarness editor(Options(kCompressorClean));
+  EditorHarness editor({.mEduView = true});
   const QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
   EXPECT_EQ(ImageName(tooltip.GetDetailPageImage(0)), "Detail_00");
   EXPECT_EQ(ImageName(tooltip.GetDetailPageImage(21)), "Detail_21");
@@ -105,7 +96,7 @@ TEST(DetailPage, ThePageIsDrawnInItsPanel)
 {
   for (const int character : {kCompressorClean, kCompressorFet})
   {
-    EditorHarness editor(Options(character));
+    EditorHarness editor({.mEduView = true, .mCharacter = character});
     const int page = character == kCompressorFet ? talvern::kDetailPageFet : 5;
     const IRECT panel = GetDetailPanelRect(page);
     const IRECT above(panel.L, panel.T - 20.f, panel.R, panel.T - 4.f);
@@ -124,7 +115,7 @@ TEST(DetailPage, ThePageIsDrawnInItsPanel)
 
 TEST(DetailPage, ALeftClickOnThePageClosesItAndNothingElseOfTheOverlayTakesTheMouse)
 {
-  EditorHarness editor(Options(kCompressorClean));
+  EditorHarness editor({.mEduView = true});
   auto& s = StateOf(editor);
   s.mDetailPage = 5;
   const QuorvelTooltip* tooltip = &Attached<QuorvelTooltip>(editor);
@@ -141,7 +132,7 @@ TEST(DetailPage, ALeftClickOnThePageClosesItAndNothingElseOfTheOverlayTakesTheMo
   EXPECT_NE(editor.Graphics().GetMouseControl(300.f, 400.f), tooltip) << "no page, no hit";
 
   // The character pages reach higher.
-  EditorHarness fet(Options(kCompressorFet));
+  EditorHarness fet({.mEduView = true, .mCharacter = kCompressorFet});
   StateOf(fet).mDetailPage = talvern::kDetailPageFet;
   fet.Click(300.f, 300.f);
   EXPECT_EQ(StateOf(fet).mDetailPage, -1);
@@ -149,7 +140,7 @@ TEST(DetailPage, ALeftClickOnThePageClosesItAndNothingElseOfTheOverlayTakesTheMo
 
 TEST(DetailPage, WhileAValueIsTypedThePageStaysAndTakesNoClick)
 {
-  EditorHarness editor(Options(kCompressorClean));
+  EditorHarness editor({.mEduView = true});
   auto& s = StateOf(editor);
   s.mDetailPage = 5;
   s.mValueEntryOpen = true;
@@ -166,7 +157,7 @@ TEST(ModelInfo, TheCharacterDescriptionTogglesTheCharactersPageEvenWhenClickedQu
   const float y = info.MH();
   for (const int character : {kCompressorOpto, kCompressorFet, kCompressorVca})
   {
-    EditorHarness editor(Options(character));
+    EditorHarness editor({.mEduView = true, .mCharacter = character});
     auto& s = StateOf(editor);
     const int page = editor.Plug().GetModelDetailPageId();
     ASSERT_EQ(editor.Graphics().GetMouseControl(x, y), &Attached<ModelInfo>(editor));
@@ -186,7 +177,7 @@ TEST(ModelInfo, TheCharacterDescriptionTogglesTheCharactersPageEvenWhenClickedQu
   // CLEAN has no character page, the compact view no pages at all: nothing there to click.
   for (const auto& [character, edu] : {std::pair{kCompressorClean, true}, std::pair{kCompressorFet, false}})
   {
-    EditorHarness editor(Options(character, edu));
+    EditorHarness editor({.mEduView = edu, .mCharacter = character});
     EXPECT_NE(editor.Graphics().GetMouseControl(x, y), &Attached<ModelInfo>(editor));
     editor.Click(x, y);
     EXPECT_EQ(StateOf(editor).mDetailPage, -1);
@@ -195,7 +186,7 @@ TEST(ModelInfo, TheCharacterDescriptionTogglesTheCharactersPageEvenWhenClickedQu
 
 TEST(ModelInfo, TheOverlayRowsComeInTheirPlacesOfTheAttachOrder)
 {
-  EditorHarness editor(Options(kCompressorClean, true));
+  EditorHarness editor({.mEduView = true});
   const iplug::IGraphics& g = editor.Graphics();
   const ModelInfo& info = Attached<ModelInfo>(editor);
   const int row36 = tqtest::AttachIndex(g, &info);

@@ -14,16 +14,7 @@ namespace
 using iplug::IRECT;
 using tqtest::Attached;
 using tqtest::EditorHarness;
-using tqtest::EditorOptions;
 using tqtest::Region;
-
-EditorOptions Options(bool edu, bool expert = false)
-{
-  EditorOptions o;
-  o.mEduView = edu;
-  o.mExpertPanelOpen = expert;
-  return o;
-}
 
 TEST(GRInfoHover, TheZoneIsTheGrLabelOfEachView)
 {
@@ -42,7 +33,7 @@ TEST(GRInfoHover, TheZoneIsTheGrLabelOfEachView)
   for (const bool expert : {false, true})
     for (const bool edu : {false, true})
     {
-      EditorHarness editor(Options(edu, expert));
+      EditorHarness editor({.mEduView = edu, .mExpertPanelOpen = expert});
       const GRInfoHover& card = Attached<GRInfoHover>(editor);
       EXPECT_EQ(card.GetRECT(), IRECT(0, 0, edu ? 1280 : 800, edu ? 744 : 800).GetPadded(0, 0, expert ? 260 : 0, 0));
       for (const Case& c : cases)
@@ -56,7 +47,7 @@ TEST(GRInfoHover, TheZoneIsTheGrLabelOfEachView)
 
 TEST(GRInfoHover, TheCardFollowsTheMouseInsideTheZoneAndGoesWhenItLeaves)
 {
-  EditorHarness editor(Options(true));
+  EditorHarness editor({.mEduView = true});
   GRInfoHover& card = Attached<GRInfoHover>(editor);
   const IRECT cardArea(500, 0, 900, 120);
   editor.DrawFrame();
@@ -81,7 +72,7 @@ TEST(GRInfoHover, NotShownUnderTheAboutPanelOrTheRestartNotice)
 {
   for (const bool about : {true, false})
   {
-    EditorHarness editor(Options(true));
+    EditorHarness editor({.mEduView = true});
     GRInfoHover& card = Attached<GRInfoHover>(editor);
     const IRECT cardArea(500, 0, 900, 120);
     editor.Move(690.f, 120.f);
@@ -100,7 +91,7 @@ TEST(GRInfoHover, NotShownUnderTheAboutPanelOrTheRestartNotice)
 
 TEST(GRInfoHover, AResizeEndsTheHover)
 {
-  EditorHarness editor(Options(true));
+  EditorHarness editor({.mEduView = true});
   GRInfoHover& card = Attached<GRInfoHover>(editor);
   editor.Move(690.f, 120.f);
   ASSERT_TRUE(card.IsHovering());

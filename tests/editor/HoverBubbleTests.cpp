@@ -20,7 +20,6 @@ namespace
 using iplug::IRECT;
 using tqtest::Attached;
 using tqtest::EditorHarness;
-using tqtest::EditorOptions;
 
 const IRECT kEduBounds(0.f, 0.f, 1280.f, 744.f);
 
@@ -75,9 +74,7 @@ TEST(PlaceHoverBubble, BubblesLabelsAndTheCardStayInsideTheWindowInEveryViewPane
 {
   for (const bool openedEdu : {false, true})
   {
-    EditorOptions o;
-    o.mEduView = openedEdu;
-    EditorHarness editor(o);
+    EditorHarness editor({.mEduView = openedEdu});
     TalvernQuorvel& plug = editor.Plug();
     QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
     GRInfoHover& card = Attached<GRInfoHover>(editor);

@@ -18,18 +18,8 @@ namespace
 using iplug::IRECT;
 using tqtest::Attached;
 using tqtest::EditorHarness;
-using tqtest::EditorOptions;
 using tqtest::Region;
 using EKind = HoverHelp::EKind;
-
-EditorOptions Options(int character, bool edu = true, int language = kLanguageEnglish)
-{
-  EditorOptions o;
-  o.mCharacter = character;
-  o.mEduView = edu;
-  o.mLanguage = language;
-  return o;
-}
 
 void Hover(QuorvelTooltip& tooltip, int id, const IRECT& rect)
 {
@@ -102,7 +92,7 @@ TEST(QuorvelTooltip, EachCharacterExplainsItsControlsWithItsOwnBubblesOrALabel)
   };
   for (const int character : {kCompressorClean, kCompressorOpto, kCompressorFet, kCompressorVca})
   {
-    EditorHarness editor(Options(character));
+    EditorHarness editor({.mEduView = true, .mCharacter = character});
     QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
     for (const Case& c : cases)
     {
@@ -122,7 +112,7 @@ TEST(QuorvelTooltip, EachCharacterExplainsItsControlsWithItsOwnBubblesOrALabel)
 
 TEST(QuorvelTooltip, ThePressedControlWinsOverTheHoveredOneAndAnchorsTheBox)
 {
-  EditorHarness editor(Options(kCompressorClean));
+  EditorHarness editor({.mEduView = true});
   QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
   auto& s = *tooltip.GetState();
   Hover(tooltip, talvern::kHoverIdViewMode, GetViewModeSelectorRect(true));
@@ -136,7 +126,7 @@ TEST(QuorvelTooltip, ThePressedControlWinsOverTheHoveredOneAndAnchorsTheBox)
 
 TEST(QuorvelTooltip, LabelsNameTheControlAndShowItsStateOrItsValueAsTheKnobDoes)
 {
-  EditorHarness editor(Options(kCompressorClean));
+  EditorHarness editor({.mEduView = true});
   TalvernQuorvel& plug = editor.Plug();
   const auto text = [&](int id) { return std::string(MakeTooltipLabelLines(plug, id).mValueText.data()); };
   const auto row = [&](int id) { return MakeTooltipLabelLines(plug, id).mValueRow; };
@@ -181,7 +171,7 @@ TEST(QuorvelTooltip, LabelsNameTheControlAndShowItsStateOrItsValueAsTheKnobDoes)
 // A host with a French numeric locale still gets a dot, the only separator the glyphs have.
 TEST(QuorvelTooltip, LabelValuesIgnoreTheNumericLocale)
 {
-  EditorHarness editor(Options(kCompressorClean));
+  EditorHarness editor({.mEduView = true});
   editor.SetParam(kThreshold, -12.5);
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string restore = previous != nullptr ? previous : "C";
@@ -197,7 +187,7 @@ TEST(QuorvelTooltip, EveryLabelReadsRowsOfTheStrip)
 {
   for (const int character : {kCompressorClean, kCompressorOpto, kCompressorFet, kCompressorVca})
   {
-    EditorHarness editor(Options(character));
+    EditorHarness editor({.mEduView = true, .mCharacter = character});
     QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
     for (int id = 0; id < kNumParams; ++id)
     {
@@ -216,7 +206,7 @@ TEST(QuorvelTooltip, EveryLabelReadsRowsOfTheStrip)
 // that a reset or a wheel step starts; the label ends by the clock alone, read when drawing.
 TEST(QuorvelTooltip, TheGainZonesTimedLabelEndsByTheEditorsClock)
 {
-  EditorHarness editor(Options(kCompressorClean));
+  EditorHarness editor({.mEduView = true});
   QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
   auto& s = *tooltip.GetState();
   const IRECT zone = GetKnobRect(7, true);
@@ -252,7 +242,7 @@ TEST(QuorvelTooltip, TheGainZonesTimedLabelEndsByTheEditorsClock)
 
 TEST(QuorvelTooltip, NoHoverHelpWhileAValueIsTyped)
 {
-  EditorHarness editor(Options(kCompressorClean));
+  EditorHarness editor({.mEduView = true});
   QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
   Hover(tooltip, kThreshold, GetKnobRect(0, true));
   ASSERT_EQ(tooltip.GetHoverHelp().mKind, EKind::kLabel);
@@ -264,7 +254,7 @@ TEST(QuorvelTooltip, NoHoverHelpWhileAValueIsTyped)
 TEST(QuorvelTooltip, TheLabelIsDrawnFromTheStripOfTheLanguage)
 {
   const auto titleRow = [](int language, int id) {
-    EditorHarness editor(Options(kCompressorClean, true, language));
+    EditorHarness editor({.mEduView = true, .mLanguage = language});
     QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
     auto& s = *tooltip.GetState();
     s.mPressedId = id;
@@ -278,7 +268,7 @@ TEST(QuorvelTooltip, TheLabelIsDrawnFromTheStripOfTheLanguage)
     << "\"Output gain\" against \"Gain sortie\"";
 
   // The value line is ink on the label's panel: some pixels near white.
-  EditorHarness editor(Options(kCompressorClean));
+  EditorHarness editor({.mEduView = true});
   QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
   Hover(tooltip, kThreshold, GetKnobRect(0, true));
   editor.DrawFrame();
