@@ -11,7 +11,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpng-dev zlib1g-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev
-  libepoxy-dev libx11-dev libgl-dev libglx-dev
+  libepoxy-dev libx11-dev libxfixes-dev libgl-dev libglx-dev
   libsndfile1-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0
   fonts-inter fonts-dejavu-core locales

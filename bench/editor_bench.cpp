@@ -24,10 +24,11 @@ namespace
 {
 using tqtest::EditorHarness;
 
-std::unique_ptr<EditorHarness> OpenEditor(bool edu, float scale)
+std::unique_ptr<EditorHarness> OpenEditor(bool edu, float scale, bool expert = false)
 {
   tqtest::EditorOptions options;
   options.mEduView = edu;
+  options.mExpertPanelOpen = expert;
   options.mScale = scale;
   auto editor = std::make_unique<EditorHarness>(options);
   editor->DrawFrame();
@@ -48,16 +49,16 @@ void MoveMeters(TalvernQuorvel& plug, long n)
   plug.mGrMeterDb = 9.f + 9.f * std::sin(0.9f * t);
 }
 
-void BM_EditorFrame(benchmark::State& state, bool edu)
+void BM_EditorFrame(benchmark::State& state, bool edu, bool expert)
 {
-  auto editor = OpenEditor(edu, static_cast<float>(state.range(0)) / 100.f);
+  auto editor = OpenEditor(edu, static_cast<float>(state.range(0)) / 100.f, expert);
   long n = 0;
   for (auto _ : state)
   {
     MoveMeters(editor->Plug(), n++);
     editor->DrawFrame();
   }
-  state.SetLabel(edu ? "educational" : "compact");
+  state.SetLabel(std::string(edu ? "educational" : "compact") + (expert ? ", expert panel open" : ""));
 }
 
 std::string ClassName(const iplug::IControl& control)
@@ -120,7 +121,8 @@ void RegisterAll()
   for (const bool edu : {true, false})
   {
     const std::string view = edu ? "edu" : "compact";
-    scales(benchmark::RegisterBenchmark(("EditorFrame/" + view).c_str(), BM_EditorFrame, edu));
+    scales(benchmark::RegisterBenchmark(("EditorFrame/" + view).c_str(), BM_EditorFrame, edu, false));
+    scales(benchmark::RegisterBenchmark(("EditorFrame/" + view + "+expert").c_str(), BM_EditorFrame, edu, true));
 
     // The families as the layout attaches them today; new controls show up here by themselves.
     std::map<std::string, int> families;

@@ -15,6 +15,7 @@
 #include "ModelInfo.h"
 #include "NumericEditorState.h"
 #include "QuorvelFaceplate.h"
+#include "QuorvelKnob.h"
 #include "QuorvelTooltip.h"
 #include "SharedEditorImages.h"
 #include "TooltipVisualState.h"
@@ -66,38 +67,34 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
                                        images.mFaceplatePro, images.mFaceplateProWide, images.mHelpStrips,
                                        images.mGlyphs, images.mAssets, state));
   // 2 TransferViewToggle: added with the switches and selectors
-  // 3 QuorvelKnob kThreshold (slot 0): added with the knob control
-  // 4 QuorvelValueHit of the slot 0 knob: added with value entry
-  // 5 QuorvelKnob kRatio (slot 1): added with the knob control
-  // 6 QuorvelValueHit of the slot 1 knob: added with value entry
-  // 7 QuorvelKnob kAttack (slot 2, handed to row 37): added with the knob control
-  // 8 QuorvelValueHit of the slot 2 knob: added with value entry
-  // 9 QuorvelKnob kRelease (slot 3): added with the knob control
-  // 10 QuorvelValueHit of the slot 3 knob: added with value entry
-  // 11 QuorvelKnob kMakeup (slot 4): added with the knob control
-  // 12 QuorvelValueHit of the slot 4 knob: added with value entry
-  // 13 QuorvelKnob kDryWet (slot 5): added with the knob control
-  // 14 QuorvelValueHit of the slot 5 knob: added with value entry
-  // 15 QuorvelKnob kInputGain (slot 6, no read-out): added with the knob control
-  // 16 QuorvelKnob kOutputGain (slot 7, no read-out): added with the knob control
-  // 17 QuorvelKnob kPeakReduction (slot 0): added with the knob control
-  // 18 QuorvelValueHit of the kPeakReduction knob: added with value entry
-  // 19 QuorvelKnob kFetDrive (slot 0): added with the knob control
-  // 20 QuorvelValueHit of the kFetDrive knob: added with value entry
-  // 21 QuorvelKnob kFetRatio (slot 1): added with the knob control
-  // 22 QuorvelValueHit of the kFetRatio knob: added with value entry
-  // 23 QuorvelKnob kFetAttack (slot 2): added with the knob control
-  // 24 QuorvelValueHit of the kFetAttack knob: added with value entry
-  // 25 QuorvelKnob kFetRelease (slot 3): added with the knob control
-  // 26 QuorvelValueHit of the kFetRelease knob: added with value entry
-  // 27 QuorvelKnob kVcaThreshold (slot 0): added with the knob control
-  // 28 QuorvelValueHit of the kVcaThreshold knob: added with value entry
-  // 29 QuorvelKnob kVcaRatio (slot 1): added with the knob control
-  // 30 QuorvelValueHit of the kVcaRatio knob: added with value entry
-  // 31 QuorvelKnob kVcaAttack (slot 2): added with the knob control
-  // 32 QuorvelValueHit of the kVcaAttack knob: added with value entry
-  // 33 QuorvelKnob kVcaRelease (slot 3): added with the knob control
-  // 34 QuorvelValueHit of the kVcaRelease knob: added with value entry
+  // 3 to 34: the seventeen knobs. The CLEAN parameters, the mix and the two gains own the eight
+  // slots; the knobs of the other characters lie on the CLEAN knob of the slot they replace.
+  // Slots 0 to 5 each get their value read-out right after the knob.
+  const auto attachKnob = [&](int param) {
+    const int slot = GetKnobSlot(param);
+    const bool largeSquareFace = slot <= 3;
+    return static_cast<QuorvelKnob*>(g.AttachControl(new QuorvelKnob(
+      GetKnobRect(slot, edu), plug, param, images.mGlyphs, images.mKnobs.mKnobSatin, images.mKnobs.mKnobHover,
+      largeSquareFace ? images.mKnobs.mKnobSatin72 : images.mKnobs.mKnobSatin52,
+      largeSquareFace ? images.mKnobs.mKnobHover72 : images.mKnobs.mKnobHover52, state, numericState)));
+  };
+  // The Attack knob, for the attack-source button of row 37.
+  [[maybe_unused]] QuorvelKnob* attackKnob = nullptr;
+  // 3, 5, 7, 9, 11, 13, 15, 16: the knobs of slots 0 to 7
+  for (const int param : {kThreshold, kRatio, kAttack, kRelease, kMakeup, kDryWet, kInputGain, kOutputGain})
+  {
+    QuorvelKnob* knob = attachKnob(param);
+    if (param == kAttack)
+      attackKnob = knob;
+    // 4, 6, 8, 10, 12, 14: QuorvelValueHit of this knob (slots 0 to 5): added with value entry
+  }
+  // 17 to 34: kPeakReduction, then the FET and the VCA knobs of slots 0 to 3
+  for (const int param : {kPeakReduction, kFetDrive, kFetRatio, kFetAttack, kFetRelease, kVcaThreshold, kVcaRatio,
+                          kVcaAttack, kVcaRelease})
+  {
+    attachKnob(param);
+    // 18, 20, ..., 34: QuorvelValueHit of this knob: added with value entry
+  }
   // 35 ModelSelector kCompressorType: added with the switches and selectors
   // 36 ModelInfo: the character description opens the character's detail page
   g.AttachControl(new ModelInfo(kCharacterInfoRect, plug, state));

@@ -474,7 +474,11 @@ tresult PLUGIN_API PlugView::onWheel(float distance)
       return kResultFalse;
     ScopedDispatch dispatch(*this);
     const bool overControl = mGraphics->GetMouseControl(mMouseX, mMouseY) != nullptr;
-    mGraphics->OnMouseWheel(mMouseX, mMouseY, IMouseMod(), distance);
+    // The controls step by whole notches (a stepped knob moves one choice per step, whatever its
+    // size), so a host's fractions of a notch are rounded; less than half a notch moves nothing.
+    const float notches = std::round(distance);
+    if (notches != 0.f)
+      mGraphics->OnMouseWheel(mMouseX, mMouseY, IMouseMod(), notches);
     return overControl ? kResultTrue : kResultFalse;
   });
 }

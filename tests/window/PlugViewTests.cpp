@@ -69,11 +69,13 @@ public:
     IControl::SetValueFromDelegate(value, valIdx);
     mLog.Add("value " + std::to_string(value));
   }
+  void OnMouseWheel(float, float, const IMouseMod&, float d) override { wheel.push_back(d); }
 
   float lastDownX = -1.f;
   float lastDownY = -1.f;
   IMouseMod lastDownMod;
   int downs = 0;
+  std::vector<float> wheel;
   std::function<void()> onMouseDown;
 
 private:
@@ -280,6 +282,16 @@ TEST_F(PlugViewTest, AClickThroughXReachesTheControlInEditorUnits)
   mHost.SendClick(child, 20, 20); // the background takes it, the probe does not
   PumpUntil([] { return false; });
   EXPECT_EQ(mProbe->downs, 1);
+}
+
+TEST_F(PlugViewTest, AHostsWheelDistanceReachesTheControlsInWholeNotches)
+{
+  ASSERT_EQ(Attach(), kResultOk);
+  mHost.SendClick(Child(), 150, 125); // the mouse is over the probe
+  ASSERT_TRUE(PumpUntil([&] { return mProbe->downs > 0; }));
+  for (const float distance : {1.f, 0.4f, 0.6f, -1.5f, -0.49f, 3.f})
+    EXPECT_EQ(mView->onWheel(distance), kResultTrue) << distance;
+  EXPECT_EQ(mProbe->wheel, (std::vector<float>{1.f, 1.f, -2.f, 3.f}));
 }
 
 TEST_F(PlugViewTest, ResizesRequestedByTheEditorGoToTheFrameAndTheWindowFollows)
