@@ -279,3 +279,29 @@ TEST(QuorvelTooltip, TheLabelIsDrawnFromTheStripOfTheLanguage)
   EXPECT_GT(ink, 20);
 }
 } // namespace
+
+namespace
+{
+// With the real knobs writing the State: the mouse on Threshold shows its label above the knob;
+// a double-click on the Output Gain zone shows that label until the clock passes its second.
+TEST(QuorvelTooltip, TheKnobsUnderTheMouseGetTheirLabels)
+{
+  EditorHarness editor({.mEduView = true});
+  QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
+  editor.Move(103.f, 596.f);
+  HoverHelp help = tooltip.GetHoverHelp();
+  ASSERT_EQ(help.mKind, EKind::kLabel);
+  EXPECT_EQ(help.mId, kThreshold);
+  EXPECT_EQ(help.mBox, IRECT(41, 504, 165, 549));
+
+  const IRECT zone = GetKnobRect(7, true);
+  editor.Move(zone.MW(), zone.MH());
+  EXPECT_EQ(tooltip.GetHoverHelp().mKind, EKind::kNone);
+  editor.DoubleClick(zone.MW(), zone.MH());
+  help = tooltip.GetHoverHelp();
+  EXPECT_EQ(help.mKind, EKind::kLabel);
+  EXPECT_EQ(help.mId, kOutputGain);
+  editor.Clock().AdvanceMs(1100.0);
+  EXPECT_EQ(tooltip.GetHoverHelp().mKind, EKind::kNone);
+}
+} // namespace
