@@ -7,6 +7,7 @@
 
 #include "EditorLayout.h"
 #include "EditorSize.h"
+#include "ParameterText.h"
 
 using namespace Steinberg;
 
@@ -134,6 +135,14 @@ void TalvernQuorvel::InitParameters()
   GetParam(kExternalSidechain)->InitBool("External Sidechain", false);
   GetParam(kSidechainHpf)->InitBool("Sidechain HPF", false);
   GetParam(kSidechainHpfFreq)->InitDouble("Sidechain HPF Frequency", 80., 20., 500., 1., "Hz");
+
+  // Texts typed in a host's fields mean what they mean in the editor's own value entry.
+  for (int i = 0; i < kNumParams; ++i)
+  {
+    const iplug::IParam* param = GetParam(i);
+    GetParam(i)->SetTextToValueFunc(
+      [i, param](const char* text, double& plain) { return ParamValueFromText(i, *param, text, plain); });
+  }
 }
 
 tresult PLUGIN_API TalvernQuorvel::queryInterface(const TUID iid, void** obj)

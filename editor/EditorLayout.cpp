@@ -2,6 +2,8 @@
 
 #include "AdvancedPanelFace.h"
 #include "AdvancedSetting.h"
+#include "AssistToggle.h"
+#include "AttackSource.h"
 #include "BrennickAbout.h"
 #include "BrennickBrand.h"
 #include "EditorImageLoader.h"
@@ -9,16 +11,26 @@
 #include "ExpertFrequencyKnob.h"
 #include "ExpertTab.h"
 #include "FaceplateGeometry.h"
+#include "FetSlowToggle.h"
 #include "GRInfoHover.h"
+#include "HeaderLanguageSelector.h"
+#include "KeyHandlerLambda.h"
 #include "LanguageRestartModal.h"
 #include "LayoutGeometry.h"
 #include "ModelInfo.h"
+#include "ModelSelector.h"
 #include "NumericEditorState.h"
 #include "QuorvelFaceplate.h"
 #include "QuorvelKnob.h"
+#include "QuorvelNumericEditor.h"
+#include "QuorvelToggle.h"
 #include "QuorvelTooltip.h"
+#include "QuorvelValueHit.h"
 #include "SharedEditorImages.h"
+#include "SizeSelector.h"
 #include "TooltipVisualState.h"
+#include "TransferViewToggle.h"
+#include "ViewModeSelector.h"
 
 #include "core/TalvernQuorvel.h"
 #include "framework/graphics/IColor.h"
@@ -66,7 +78,8 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
   g.AttachControl(new QuorvelFaceplate(faceplateRect, plug, images.mFaceplate, images.mFaceplateWide,
                                        images.mFaceplatePro, images.mFaceplateProWide, images.mHelpStrips,
                                        images.mGlyphs, images.mAssets, state));
-  // 2 TransferViewToggle: added with the switches and selectors
+  // 2 TransferViewToggle: the transfer curve's 30 dB / 60 dB switch
+  g.AttachControl(new TransferViewToggle(GetRangeToggleRect(edu), plug, state));
   // 3 to 34: the seventeen knobs. The CLEAN parameters, the mix and the two gains own the eight
   // slots; the knobs of the other characters lie on the CLEAN knob of the slot they replace.
   // Slots 0 to 5 each get their value read-out right after the knob.
@@ -78,36 +91,54 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
       largeSquareFace ? images.mKnobs.mKnobSatin72 : images.mKnobs.mKnobSatin52,
       largeSquareFace ? images.mKnobs.mKnobHover72 : images.mKnobs.mKnobHover52, state, numericState)));
   };
+  // The read-outs keep only their knob's index: they are bound to no parameter.
+  const auto attachValueHit = [&](QuorvelKnob* knob, int param) {
+    g.AttachControl(new QuorvelValueHit(GetValueReadoutRect(GetKnobSlot(param), edu), knob, plug, param, state));
+  };
   // The Attack knob, for the attack-source button of row 37.
-  [[maybe_unused]] QuorvelKnob* attackKnob = nullptr;
+  QuorvelKnob* attackKnob = nullptr;
   // 3, 5, 7, 9, 11, 13, 15, 16: the knobs of slots 0 to 7
   for (const int param : {kThreshold, kRatio, kAttack, kRelease, kMakeup, kDryWet, kInputGain, kOutputGain})
   {
     QuorvelKnob* knob = attachKnob(param);
     if (param == kAttack)
       attackKnob = knob;
-    // 4, 6, 8, 10, 12, 14: QuorvelValueHit of this knob (slots 0 to 5): added with value entry
+    // 4, 6, 8, 10, 12, 14: the value read-out of this knob (slots 0 to 5)
+    if (GetKnobSlot(param) < kNumKnobRowSlots)
+      attachValueHit(knob, param);
   }
   // 17 to 34: kPeakReduction, then the FET and the VCA knobs of slots 0 to 3
   for (const int param : {kPeakReduction, kFetDrive, kFetRatio, kFetAttack, kFetRelease, kVcaThreshold, kVcaRatio,
                           kVcaAttack, kVcaRelease})
   {
-    attachKnob(param);
-    // 18, 20, ..., 34: QuorvelValueHit of this knob: added with value entry
+    // 18, 20, ..., 34: each with its value read-out
+    attachValueHit(attachKnob(param), param);
   }
-  // 35 ModelSelector kCompressorType: added with the switches and selectors
+  // 35 ModelSelector kCompressorType: the character menu
+  g.AttachControl(new ModelSelector(GetCharacterSelectorRect(edu), plug, state))->DisablePrompt(true);
   // 36 ModelInfo: the character description opens the character's detail page
   g.AttachControl(new ModelInfo(kCharacterInfoRect, plug, state));
-  // 37 AttackSource (given the kAttack knob of row 7): added with the switches and selectors
-  // 38 FetSlowToggle kFetSlowAttack: added with the switches
-  // 39 AssistToggle kAutoRelease (position 3): added with the switches
-  // 40 AssistToggle kVcaAutoRelease (position 3): added with the switches
-  // 41 AssistToggle kAutoMakeup (position 4): added with the switches
-  // 42 QuorvelToggle kSoftKnee: added with the switches
-  // 43 QuorvelToggle kBypass: added with the switches
-  // 44 QuorvelToggle kDelta (hidden in the compact view): added with the switches
-  // 45 SizeSelector: added with the switches and selectors
-  // 46 ViewModeSelector: added with the switches and selectors
+  // 37 AttackSource (given the kAttack knob of row 7): the attack-by-source menu
+  g.AttachControl(new AttackSource(GetAttackSourceRect(edu), plug, attackKnob, images.mAssets, state))
+    ->DisablePrompt(true);
+  // 38 FetSlowToggle kFetSlowAttack: in AttackSource's place, above it
+  g.AttachControl(new FetSlowToggle(GetAttackSourceRect(edu), plug, images.mAssets, state));
+  // 39 AssistToggle kAutoRelease (position 3)
+  g.AttachControl(new AssistToggle(plug, kAutoRelease, 3, images.mAssets, state));
+  // 40 AssistToggle kVcaAutoRelease (position 3)
+  g.AttachControl(new AssistToggle(plug, kVcaAutoRelease, 3, images.mAssets, state));
+  // 41 AssistToggle kAutoMakeup (position 4)
+  g.AttachControl(new AssistToggle(plug, kAutoMakeup, 4, images.mAssets, state));
+  // 42 QuorvelToggle kSoftKnee
+  g.AttachControl(new QuorvelToggle(GetSoftKneeToggleRect(edu), plug, kSoftKnee, state, images.mAssets));
+  // 43 QuorvelToggle kBypass
+  g.AttachControl(new QuorvelToggle(GetBypassToggleRect(edu), plug, kBypass, state, images.mAssets));
+  // 44 QuorvelToggle kDelta (hidden in the compact view)
+  g.AttachControl(new QuorvelToggle(GetDeltaToggleRect(edu), plug, kDelta, state, images.mAssets));
+  // 45 SizeSelector
+  g.AttachControl(new SizeSelector(GetSizeSelectorRect(edu), plug, images.mGlyphs, state));
+  // 46 ViewModeSelector
+  g.AttachControl(new ViewModeSelector(GetViewModeSelectorRect(edu), plug, images.mAssets, state));
   // 47 AdviceClick: added with the advice strip
   // 48 AdvancedPanelFace: the expert panel's background and side-chain status line
   {
@@ -138,12 +169,15 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
   }
   // 54 QuorvelTooltip: detail pages, help bubbles and labels over everything above
   g.AttachControl(new QuorvelTooltip(g.GetBounds(), plug, images.mGlyphs, images.mTooltipLabels, images.mAssets, state));
-  // 55 HeaderLanguageSelector: added with the switches and selectors
+  // 55 HeaderLanguageSelector
+  g.AttachControl(new HeaderLanguageSelector(GetLanguageSelectorRect(edu), plug));
   // 56 GRInfoHover: the gain-reduction card over the whole window, with its own image
   g.AttachControl(new GRInfoHover(
     iplug::IRECT(0.f, 0.f, static_cast<float>(plug->GetBaseWidth()), static_cast<float>(plug->GetBaseHeight())), plug,
     loader.Load("GRInfo")));
-  // 57 QuorvelNumericEditor (then the key handler that feeds it): added with value entry
+  // 57 QuorvelNumericEditor: the inline value editor over the whole window
+  auto* numericEditor = static_cast<QuorvelNumericEditor*>(
+    g.AttachControl(new QuorvelNumericEditor(g.GetBounds(), images.mGlyphs, state, numericState)));
   // 58 BrennickBrand
   g.AttachControl(new BrennickBrand(GetBrandRect(edu), plug));
   // 59 BrennickAbout
@@ -154,6 +188,9 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
     const iplug::IBitmap french = loader.Load("LanguageRestart", false);
     g.AttachControl(new LanguageRestartModal(g.GetBounds(), plug, french, english));
   }
+
+  // Keys the control under the mouse does not take feed the value editor, or go on to the host.
+  g.SetKeyHandlerFunc(KeyHandlerLambda{numericEditor});
 
   // Scale mode: dragging the corner changes the scale, never the base size, and never runs the
   // layout again.

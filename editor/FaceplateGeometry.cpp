@@ -169,6 +169,9 @@ iplug::IRECT GetBypassToggleRect(bool eduView) { return ByView(kBypassToggleRect
 
 iplug::IRECT GetDeltaToggleRect(bool eduView) { return ByView(kDeltaToggleRect, eduView); }
 
+// The widest of the row's AUTO-switch places, over the Attack column.
+iplug::IRECT GetAttackSourceRect(bool eduView) { return GetAssistToggleRect(2, eduView); }
+
 iplug::IRECT GetBrandRect(bool eduView) { return ByView(kBrandRect, eduView); }
 
 iplug::IRECT GetExpertPanelRect(bool eduView)

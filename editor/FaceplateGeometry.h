@@ -98,6 +98,8 @@ iplug::IRECT GetViewModeSelectorRect(bool eduView);
 iplug::IRECT GetSoftKneeToggleRect(bool eduView);
 iplug::IRECT GetBypassToggleRect(bool eduView);
 iplug::IRECT GetDeltaToggleRect(bool eduView); // empty in the compact view, which hides the switch
+// The attack-by-source button above the Attack knob; the FET slow-attack switch shares its place.
+iplug::IRECT GetAttackSourceRect(bool eduView);
 
 // The click zone of the character description under the character menu (educational view).
 inline constexpr iplug::IRECT kCharacterInfoRect = iplug::IRECT(960.f, 627.f, 1235.f, 681.f);

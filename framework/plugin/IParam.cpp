@@ -183,6 +183,14 @@ bool IParam::TryStringToValue(const char* text, double& plainOut) const
 {
   if (!text)
     return false;
+  if (mTextToValue)
+  {
+    double plain = 0.0;
+    if (!mTextToValue(text, plain) || std::isnan(plain))
+      return false;
+    plainOut = Constrain(plain);
+    return true;
+  }
   const std::string trimmed = Trimmed(text);
   for (int i = 0; i < NDisplayTexts(); ++i)
   {

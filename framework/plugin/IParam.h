@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace iplug
@@ -80,11 +82,17 @@ public:
   void GetDisplay(double value, bool normalized, std::string& out) const;
   void GetDisplay(std::string& out) const { GetDisplay(Value(), false, out); }
 
-  /** Plain value for a text: a display text of a stepped value, else a number (trailing label
-   *  allowed). Returns the current value when the text means nothing. */
+  /** Plain value for a text: the plug-in's reader when it installed one, else a display text of a
+   *  stepped value or a number (trailing label allowed). Returns the current value when the text
+   *  means nothing. */
   double StringToValue(const char* text) const;
   /** As StringToValue, but tells whether the text meant a value. */
   bool TryStringToValue(const char* text, double& plainOut) const;
+
+  /** How the plug-in reads typed texts (a host's text field, a tool's setting): true with a plain
+   *  value, false when the text means none. Set once while the parameters are declared (UI thread). */
+  using TextToValueFunc = std::function<bool(const char* text, double& plainOut)>;
+  void SetTextToValueFunc(TextToValueFunc func) { mTextToValue = std::move(func); }
 
 private:
   void InitCommon(const char* name, EParamType type, double defaultValue, double minVal, double maxVal,
@@ -102,6 +110,7 @@ private:
   std::string mLabel;
   std::string mGroup;
   std::vector<std::string> mDisplayTexts;
+  TextToValueFunc mTextToValue;
 };
 
 } // namespace iplug

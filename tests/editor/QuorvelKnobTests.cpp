@@ -13,6 +13,7 @@
 #include "editor/ThresholdZoneRing.h"
 #include "editor/ValueFormatting.h"
 #include "framework/graphics/IPopupMenu.h"
+#include "framework/graphics/VirtualKeyCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -490,6 +491,7 @@ TEST(QuorvelKnob, ADoubleClickResetsTheFaceAsOneGestureAndShowsTheGainZonesLabel
   editor.DoubleClick(face.x, face.y + 60.f); // on the read-out: not the knob's
   EXPECT_DOUBLE_EQ(Plain(editor, kThreshold), -40.0);
   EXPECT_TRUE(editor.Handler().Events().empty());
+  editor.Key(iplug::kVK_ESCAPE); // the read-out's own double-click opened value entry
   editor.DoubleClick(face.x, face.y);
   EXPECT_DOUBLE_EQ(Plain(editor, kThreshold), -10.0);
   EXPECT_TRUE(OneGesture(editor.Handler(), kThreshold));
@@ -559,16 +561,17 @@ TEST(QuorvelKnob, HoverPressAndAdviceFocusFollowTheKnobTouched)
   EXPECT_EQ(state.mHoveredId, kAttack);
   EXPECT_TRUE(editor.Handler().Events().empty());
 
-  // While a value is typed, drags change nothing and the typed knob's read-out makes way.
-  NumericEditorState& entry = KnobOf(editor, kThreshold)->GetValueEntryState();
-  entry.mKnob = KnobOf(editor, kThreshold);
-  entry.mParam = kThreshold;
-  const LayoutPoint threshold = Centre(kThreshold, true);
-  editor.Drag(threshold.x, threshold.y, 0.f, -100.f);
-  EXPECT_TRUE(editor.Handler().Events().empty());
+  // While a value is typed, the typed knob's read-out makes way for the entry box and drags change
+  // nothing.
+  const iplug::IRECT readout = GetValueReadoutRect(0, true);
+  editor.DoubleClick(readout.MW(), readout.MH());
+  ASSERT_EQ(KnobOf(editor, kThreshold)->GetValueEntryState().mKnob, KnobOf(editor, kThreshold));
   editor.DrawFrame();
   EXPECT_TRUE(ShowsReadout(editor, kThreshold, true, nullptr, kGlyphGold));
   EXPECT_TRUE(ShowsReadout(editor, kRatio, true, "3.0:1", kGlyphGold));
+  const LayoutPoint threshold = Centre(kThreshold, true);
+  editor.Drag(threshold.x, threshold.y, 0.f, -100.f);
+  EXPECT_TRUE(editor.Handler().Events().empty());
 }
 
 TEST(QuorvelKnob, AResizeOrTheEditorClosingInTheMiddleOfADragStillEndsItsGesture)

@@ -1,6 +1,7 @@
 #include "editor/ValueFormatting.h"
 
 #include "core/TalvernQuorvel.h"
+#include "tests/ScopedNumericLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -132,22 +133,6 @@ TEST(ValueFormatting, ShortBuffersAreCutLikeSnprintf)
   FormatParamValue(3, -std::numeric_limits<double>::max(), huge, sizeof(huge));
   EXPECT_EQ(std::string(huge).size(), 1 + 309 + 3u);
 }
-
-// Restores the numeric locale however the test ends.
-class ScopedNumericLocale
-{
-public:
-  explicit ScopedNumericLocale(const char* name) : mPrevious(std::setlocale(LC_NUMERIC, nullptr))
-  {
-    mActive = std::setlocale(LC_NUMERIC, name) != nullptr;
-  }
-  ~ScopedNumericLocale() { std::setlocale(LC_NUMERIC, mPrevious.c_str()); }
-  bool Active() const { return mActive; }
-
-private:
-  std::string mPrevious;
-  bool mActive = false;
-};
 
 TEST(ValueFormatting, AFrenchNumericLocaleChangesNothing)
 {

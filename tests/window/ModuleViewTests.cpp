@@ -83,8 +83,9 @@ protected:
 TEST_F(PreSonusModuleView, TheTimedRecheckShrinksAHostWindowLargerThanTheEditor)
 {
   ASSERT_EQ(mView->setFrame(&mFrame), kResultOk);
-  ASSERT_EQ(mView->attached(reinterpret_cast<void*>(mHost.Parent()), kPlatformTypeX11EmbedWindowID), kResultOk);
+  // The recheck is timed from the opening, and the opening itself (the layout) takes a while.
   const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(mView->attached(reinterpret_cast<void*>(mHost.Parent()), kPlatformTypeX11EmbedWindowID), kResultOk);
   while (mFrame.Requests().empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
     Pump(1);
   ASSERT_EQ(mFrame.Requests().size(), 1u) << "the window rectangles were read through X";
