@@ -304,4 +304,20 @@ TEST(QuorvelTooltip, TheKnobsUnderTheMouseGetTheirLabels)
   editor.Clock().AdvanceMs(1100.0);
   EXPECT_EQ(tooltip.GetHoverHelp().mKind, EKind::kNone);
 }
+
+// Typing a value into the Release read-out: no help appears while the box is open, though the
+// read-out's hover still names the Release knob, and it comes back once Escape closes the box.
+TEST(QuorvelTooltip, TheValueEntryBoxSilencesTheHelpUntilItCloses)
+{
+  EditorHarness editor({.mEduView = true});
+  QuorvelTooltip& tooltip = Attached<QuorvelTooltip>(editor);
+  editor.DoubleClick(550.f, 668.f);
+  ASSERT_TRUE(tooltip.GetState()->mValueEntryOpen);
+  ASSERT_EQ(talvern::tooltip_visual::ActiveId(*tooltip.GetState()), kRelease);
+  EXPECT_EQ(tooltip.GetHoverHelp().mKind, EKind::kNone);
+  editor.Key(27); // Escape
+  ASSERT_FALSE(tooltip.GetState()->mValueEntryOpen);
+  editor.Move(103.f, 596.f);
+  EXPECT_EQ(tooltip.GetHoverHelp().mKind, EKind::kLabel);
+}
 } // namespace
