@@ -13,16 +13,19 @@
 #include "ExpertTab.h"
 #include "FaceplateGeometry.h"
 #include "FetSlowToggle.h"
+#include "GRInfoHover.h"
 #include "HeaderLanguageSelector.h"
 #include "KeyHandlerLambda.h"
 #include "LanguageRestartModal.h"
 #include "LayoutGeometry.h"
+#include "ModelInfo.h"
 #include "ModelSelector.h"
 #include "NumericEditorState.h"
 #include "QuorvelFaceplate.h"
 #include "QuorvelKnob.h"
 #include "QuorvelNumericEditor.h"
 #include "QuorvelToggle.h"
+#include "QuorvelTooltip.h"
 #include "QuorvelValueHit.h"
 #include "SharedEditorImages.h"
 #include "SizeSelector.h"
@@ -114,7 +117,8 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
   }
   // 35 ModelSelector kCompressorType: the character menu
   g.AttachControl(new ModelSelector(GetCharacterSelectorRect(edu), plug, state))->DisablePrompt(true);
-  // 36 ModelInfo: added with the tooltips and detail pages
+  // 36 ModelInfo: the character description opens the character's detail page
+  g.AttachControl(new ModelInfo(kCharacterInfoRect, plug, state));
   // 37 AttackSource (given the kAttack knob of row 7): the attack-by-source menu
   g.AttachControl(new AttackSource(GetAttackSourceRect(edu), plug, attackKnob, images.mAssets, state))
     ->DisablePrompt(true);
@@ -165,10 +169,14 @@ void LayoutEditor(TalvernQuorvel* plug, iplug::IGraphics* graphics)
     g.AttachControl(new ExpertTab(GetExpertTabRect(edu, plug->mExpertPanelOpen), plug, closed, closedActive, open,
                                   openActive));
   }
-  // 54 QuorvelTooltip: added with the tooltips and detail pages
+  // 54 QuorvelTooltip: detail pages, help bubbles and labels over everything above
+  g.AttachControl(new QuorvelTooltip(g.GetBounds(), plug, images.mGlyphs, images.mTooltipLabels, images.mAssets, state));
   // 55 HeaderLanguageSelector
   g.AttachControl(new HeaderLanguageSelector(GetLanguageSelectorRect(edu), plug));
-  // 56 GRInfoHover: added with the tooltips and detail pages
+  // 56 GRInfoHover: the gain-reduction card over the whole window, with its own image
+  g.AttachControl(new GRInfoHover(
+    iplug::IRECT(0.f, 0.f, static_cast<float>(plug->GetBaseWidth()), static_cast<float>(plug->GetBaseHeight())), plug,
+    loader.Load("GRInfo")));
   // 57 QuorvelNumericEditor: the inline value editor over the whole window
   auto* numericEditor = static_cast<QuorvelNumericEditor*>(
     g.AttachControl(new QuorvelNumericEditor(g.GetBounds(), images.mGlyphs, state, numericState)));

@@ -57,8 +57,9 @@ TEST(EditorLayout, TheConstructorInstallsTheNamedLayoutFunctionOfItsOwnPlugIn)
   EXPECT_EQ(layout->mPlug, &editor.Plug());
 }
 
-// A fresh opening decodes the images of one language only: the 126 shared ones and the 13 of the
-// expert panel and the notices, of which only the restart notice comes in the other language too.
+// A fresh opening decodes the images of one language only, 140 in all: the 126 shared ones, the
+// gain-reduction card and the 13 of the expert panel and the notices, of which only the restart
+// notice comes in the other language too.
 TEST(EditorLayout, LoadsTheSharedImagesOfTheLanguageChosenOnce)
 {
   for (const bool english : {true, false})
@@ -66,11 +67,11 @@ TEST(EditorLayout, LoadsTheSharedImagesOfTheLanguageChosenOnce)
     ASSERT_EQ(iplug::BitmapCache::Get().NumOpenEditors(), 0);
     EditorHarness editor(Options(false, false, english ? kLanguageEnglish : kLanguageFrench));
     iplug::BitmapCache& cache = iplug::BitmapCache::Get();
-    EXPECT_EQ(cache.NumBitmaps(), 126u + 13u);
+    EXPECT_EQ(cache.NumBitmaps(), 126u + 1u + 13u);
     const char* own = english ? "ZTQ_EN_" : "ZTQ_FR_";
     const char* other = english ? "ZTQ_FR_" : "ZTQ_EN_";
     for (const char* name : {"Faceplate", "FaceplateProWide", "Help_22", "GlyphAttackBlue2", "KnobHover52",
-                             "TooltipLabels", "BypassProOff", "FaceplateProOptoWide", "Detail_22"})
+                             "TooltipLabels", "BypassProOff", "FaceplateProOptoWide", "Detail_22", "GRInfo"})
     {
       EXPECT_NE(cache.Find((std::string(own) + name + ".png").c_str()), nullptr) << own << name;
       EXPECT_EQ(cache.Find((std::string(other) + name + ".png").c_str()), nullptr) << other << name;
