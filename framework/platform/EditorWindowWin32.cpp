@@ -2,19 +2,18 @@
 
 #include <windowsx.h>
 
+#include "ModuleInstance.h"
+
 namespace iplug
 {
 namespace
 {
 constexpr wchar_t kWindowClassName[] = L"IPlugWndClass";
 
-// The module's own instance: the window class belongs to this DLL, not to the host program.
+// The window class belongs to this DLL, not to the host program.
 HINSTANCE ThisModule()
 {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-  return module;
+  return static_cast<HINSTANCE>(CurrentModuleInstance());
 }
 
 bool RegisterWindowClass(WNDPROC procedure)

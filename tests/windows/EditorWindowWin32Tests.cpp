@@ -2,6 +2,8 @@
 // the UI thread, and an image reaches the screen. Needs a display: run under a virtual X server.
 #include "framework/platform/EditorWindowWin32.h"
 
+#include "TestHostWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,13 +24,7 @@ class EditorWindow : public ::testing::Test
 protected:
   void SetUp() override
   {
-    WNDCLASSW hostClass{};
-    hostClass.lpfnWndProc = DefWindowProcW;
-    hostClass.hInstance = GetModuleHandleW(nullptr);
-    hostClass.lpszClassName = L"TqEditorWindowTestHost";
-    RegisterClassW(&hostClass);
-    mHost = CreateWindowExW(0, hostClass.lpszClassName, L"host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr,
-                            nullptr, hostClass.hInstance, nullptr);
+    mHost = CreateTestHostWindow(400, 300, true);
     ASSERT_NE(mHost, nullptr) << "no window: is a display set?";
   }
 

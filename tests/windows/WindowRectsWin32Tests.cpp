@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "TestHostWindow.h"
+
 namespace
 {
 class WindowRects : public ::testing::Test
@@ -13,16 +15,9 @@ class WindowRects : public ::testing::Test
 protected:
   void SetUp() override
   {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"TqWindowRectsTest";
-    RegisterClassW(&windowClass);
-    // A borderless host window, so its client area is its whole size.
-    mHost = CreateWindowExW(0, windowClass.lpszClassName, L"host", WS_POPUP, 0, 0, 700, 520, nullptr, nullptr,
-                            windowClass.hInstance, nullptr);
-    mEditor = CreateWindowExW(0, windowClass.lpszClassName, L"editor", WS_CHILD | WS_VISIBLE, 0, 0, 680, 500, mHost,
-                              nullptr, windowClass.hInstance, nullptr);
+    mHost = CreateTestHostWindow(700, 520, false);
+    mEditor = CreateWindowExW(0, L"TqTestHostWindow", L"editor", WS_CHILD | WS_VISIBLE, 0, 0, 680, 500, mHost, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(mHost, nullptr) << "no window: is a display set?";
     ASSERT_NE(mEditor, nullptr);
   }
