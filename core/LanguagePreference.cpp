@@ -61,7 +61,10 @@ ELanguage ReadLanguageFile(const std::filesystem::path& path)
 {
   if (path.empty())
     return kLanguageAuto;
-  std::ifstream file(path);
+  // Read as bytes: exactly one carriage return before the line feed is dropped below, the same on
+  // every platform. Windows text mode would already drop one (so "fr\r\r\n" would pass as "fr")
+  // and would end the file at a Ctrl-Z.
+  std::ifstream file(path, std::ios::binary);
   if (!file)
     return kLanguageAuto;
 
@@ -71,7 +74,6 @@ ELanguage ReadLanguageFile(const std::filesystem::path& path)
     line.push_back(c);
   if (line.size() >= kMaxLineBytes)
     return kLanguageAuto;
-  // Text mode on Windows already drops it; elsewhere a file written there still ends in "\r\n".
   if (!line.empty() && line.back() == '\r')
     line.pop_back();
 

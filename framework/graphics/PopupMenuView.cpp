@@ -1,14 +1,11 @@
 #include "PopupMenuView.h"
 
-#include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "IKeyPress.h"
 #include "IPopupMenu.h"
+#include "MenuFontFace.h"
 
 namespace iplug
 {
@@ -64,35 +61,6 @@ std::string PopupMenuView::ValidUtf8(const char* text)
   }
   return out;
 }
-
-namespace
-{
-// The system's sans-serif, matched once through fontconfig and kept for the life of the process.
-cairo_font_face_t* MenuFontFace()
-{
-  static std::once_flag sOnce;
-  static cairo_font_face_t* sFace = nullptr;
-  std::call_once(sOnce, [] {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-    if (!pattern)
-      return;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match)
-      return;
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
-    FcPatternDestroy(match);
-    if (cairo_font_face_status(face) == CAIRO_STATUS_SUCCESS)
-      sFace = face;
-    else
-      cairo_font_face_destroy(face);
-  });
-  return sFace;
-}
-} // namespace
 
 void PopupMenuView::SelectMenuFont(cairo_t* cr)
 {

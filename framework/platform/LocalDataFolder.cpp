@@ -15,15 +15,6 @@ std::filesystem::path EnvironmentPath(const char* name)
 }
 } // namespace
 
-#ifdef _WIN32
-
-std::filesystem::path GetLocalDataFolder()
-{
-  return EnvironmentPath("LOCALAPPDATA");
-}
-
-#else
-
 std::filesystem::path GetLocalDataFolder()
 {
   for (const char* name : {"LOCALAPPDATA", "XDG_DATA_HOME"})
@@ -37,6 +28,4 @@ std::filesystem::path GetLocalDataFolder()
     return home / ".local" / "share";
   return {};
 }
-
-#endif
 } // namespace iplug

@@ -3,10 +3,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace iplug
 {
 namespace
@@ -21,17 +17,6 @@ bool IsFrenchLocaleName(const char* name)
 {
   return name != nullptr && LocaleNamesFrench(name);
 }
-
-#ifdef _WIN32
-
-bool IsSystemLanguageFrench()
-{
-  constexpr unsigned kPrimaryLanguageMask = 0x3FF;
-  constexpr unsigned kLanguageFrench = 0x0C;
-  return (static_cast<unsigned>(GetUserDefaultUILanguage()) & kPrimaryLanguageMask) == kLanguageFrench;
-}
-
-#else
 
 bool IsSystemLanguageFrench()
 {
@@ -51,6 +36,4 @@ bool IsSystemLanguageFrench()
   }
   return false;
 }
-
-#endif
 } // namespace iplug

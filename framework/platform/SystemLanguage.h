@@ -7,7 +7,7 @@ namespace iplug
 // LANGUAGE (its first entry), LC_ALL, LC_MESSAGES and LANG.
 bool IsSystemLanguageFrench();
 
-// True when a POSIX locale or LANGUAGE entry ("fr", "fr_CA.UTF-8", "fr@euro") names French:
+// Linux: true when a POSIX locale or LANGUAGE entry ("fr", "fr_CA.UTF-8", "fr@euro") names French:
 // its language part, before any '_', '.' or '@', is exactly "fr".
 bool IsFrenchLocaleName(const char* name);
 } // namespace iplug

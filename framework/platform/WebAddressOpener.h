@@ -10,20 +10,22 @@ namespace iplug
  *  ASCII. */
 bool IsOpenableWebAddress(const char* url);
 
-/** True when the system has a network interface that is up and not the loopback. */
+/** True when the system reports a network connection (Linux: an interface that is up and not
+ *  the loopback; Windows: what InternetGetConnectedState reports). */
 bool HasNetworkConnection();
 
-/** Starts `program url` found through PATH with posix_spawnp (no shell), its standard input on
- *  /dev/null and none of the host's other file descriptors; does not wait for it. The child is
- *  reaped later by ReapWebOpeners. False when it could not be started. */
+/** Linux: starts `program url` found through PATH with posix_spawnp (no shell), its standard
+ *  input on /dev/null and none of the host's other file descriptors; does not wait for it. The
+ *  child is reaped later by ReapWebOpeners. False when it could not be started. */
 bool SpawnWebOpener(const char* program, const char* url);
 
-/** Collects the exit status of every opener that has ended, without blocking. Returns how many
- *  are still running. */
+/** Linux: collects the exit status of every opener that has ended, without blocking. Returns how
+ *  many are still running. */
 int ReapWebOpeners();
 
-/** Opens url with xdg-open when it is openable and the system reports a network connection;
- *  false otherwise. Never blocks. */
+/** Opens url when it is openable and the system reports a network connection (Linux: with
+ *  xdg-open; Windows: through the shell's handler for https); false otherwise. Never waits for
+ *  the browser. */
 bool OpenWebAddress(const char* url);
 
 } // namespace iplug

@@ -67,18 +67,24 @@ TEST(WriteLanguageFile, WritesOneLineThroughARename)
 {
   TemporaryFolder folder;
   const std::filesystem::path path = folder.Path() / "Talvern" / "Quorvel" / "language.txt";
-  struct Case { int language; const char* text; ELanguage readBack; };
+  // Written in text mode: the line ends as the platform ends lines.
+#if defined(_WIN32)
+  const std::string lineEnd = "\r\n";
+#else
+  const std::string lineEnd = "\n";
+#endif
+  struct Case { int language; const char* word; ELanguage readBack; };
   const Case cases[] = {
-    {kLanguageFrench, "fr\n", kLanguageFrench},
-    {kLanguageEnglish, "en\n", kLanguageEnglish},
-    {kLanguageAuto, "auto\n", kLanguageAuto},
-    {7, "auto\n", kLanguageAuto},
-    {-1, "auto\n", kLanguageAuto},
+    {kLanguageFrench, "fr", kLanguageFrench},
+    {kLanguageEnglish, "en", kLanguageEnglish},
+    {kLanguageAuto, "auto", kLanguageAuto},
+    {7, "auto", kLanguageAuto},
+    {-1, "auto", kLanguageAuto},
   };
   for (const Case& c : cases)
   {
     ASSERT_TRUE(WriteLanguageFile(path, c.language)) << c.language;
-    EXPECT_EQ(ReadBytes(path), c.text);
+    EXPECT_EQ(ReadBytes(path), c.word + lineEnd);
     EXPECT_EQ(ReadLanguageFile(path), c.readBack);
   }
   // Nothing but the preference is left in the folder: no temporary files.
@@ -109,6 +115,8 @@ TEST(WriteLanguageFile, FailsWithoutTouchingTheOldFile)
   EXPECT_FALSE(WriteLanguageFile({}, kLanguageFrench));
 }
 
+// The Linux bodies of the platform functions; the Windows ones are checked in tests/windows.
+#if !defined(_WIN32)
 TEST(GetLanguageFilePath, FollowsTheLocalDataFolder)
 {
   ScopedEnvironment env;
@@ -169,4 +177,5 @@ TEST(SystemLanguage, FirstSetVariableDecides)
       << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
   }
 }
+#endif
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/LanguageMenu.h"
 #include "core/TalvernQuorvel.h"
 #include "framework/graphics/IPopupMenu.h"
+#include "framework/platform/SystemLanguage.h"
 
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
@@ -14,6 +15,13 @@
 
 namespace
 {
+// The preference is written in text mode: its line ends as the platform ends lines.
+#if defined(_WIN32)
+const std::string kLineEnd = "\r\n";
+#else
+const std::string kLineEnd = "\n";
+#endif
+
 // Each test gets its own preference folder and an English or French system.
 class LanguageSetting : public ::testing::Test
 {
@@ -24,12 +32,16 @@ protected:
     SetSystemFrench(false);
   }
 
-  void SetSystemFrench(bool french)
+  // True when the system now has the asked language. Windows fixes the user's language for the
+  // whole process, so only the cases of the language it runs in can be checked there (the Windows
+  // suite runs these tests once in each).
+  bool SetSystemFrench(bool french)
   {
     mEnv.Unset("LANGUAGE");
     mEnv.Unset("LC_ALL");
     mEnv.Unset("LC_MESSAGES");
     mEnv.Set("LANG", french ? "fr_CA.UTF-8" : "en_US.UTF-8");
+    return iplug::IsSystemLanguageFrench() == french;
   }
 
   std::filesystem::path PreferencePath() const { return mFolder.Path() / "Talvern" / "Quorvel" / "language.txt"; }
@@ -70,12 +82,12 @@ TEST_F(LanguageSetting, SetLanguageWritesTheFileAndShowsTheRestartNotice)
   plug->mAboutVisible = true;
   plug->SetLanguage(kLanguageFrench);
   EXPECT_EQ(plug->mLanguage, kLanguageFrench);
-  EXPECT_EQ(ReadPreference(), "fr\n");
+  EXPECT_EQ(ReadPreference(), "fr" + kLineEnd);
   EXPECT_FALSE(plug->mAboutVisible);
   EXPECT_TRUE(plug->mRestartNoticeVisible);
 
   plug->SetLanguage(kLanguageAuto);
-  EXPECT_EQ(ReadPreference(), "auto\n");
+  EXPECT_EQ(ReadPreference(), "auto" + kLineEnd);
   EXPECT_EQ(NewPlug()->mLanguage, kLanguageAuto);
 }
 
@@ -113,7 +125,8 @@ TEST_F(LanguageSetting, UseEnglishUIFollowsSettingThenSystem)
   auto plug = NewPlug();
   for (const Case& c : cases)
   {
-    SetSystemFrench(c.systemFrench);
+    if (!SetSystemFrench(c.systemFrench))
+      continue;
     plug->mLanguage = c.language;
     EXPECT_EQ(plug->UseEnglishUI(), c.english) << c.language << " " << c.systemFrench;
   }
@@ -132,7 +145,8 @@ TEST_F(LanguageSetting, MenuHoldsThreeItemsInTheEditorLanguage)
   iplug::IPopupMenu menu;
   for (const Case& c : cases)
   {
-    SetSystemFrench(c.systemFrench);
+    if (!SetSystemFrench(c.systemFrench))
+      continue;
     plug->mLanguage = c.language;
     menu.AddItem("left over");
     menu.AddItem("from before", -1, iplug::IPopupMenu::Item::kChecked);

@@ -1,8 +1,8 @@
 #include "HostModule.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
+
+#include "ModuleLibrary.h"
 
 using namespace Steinberg;
 
@@ -22,24 +22,13 @@ std::string HostModule::ResolveLibraryPath(const std::string& path)
   const fs::path bundle(path);
   if (!fs::is_directory(bundle, error))
     return path;
-  fs::path name = bundle.filename().empty() ? bundle.parent_path().filename() : bundle.filename();
-  name.replace_extension(".so");
-  return (bundle / "Contents" / "x86_64-linux" / name).string();
+  const fs::path name = bundle.filename().empty() ? bundle.parent_path().filename() : bundle.filename();
+  return BundleLibraryPath(bundle, name).string();
 }
 
 HostModule::HostModule(const std::string& libraryPath)
 {
-  mHandle = dlopen(ResolveLibraryPath(libraryPath).c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!mHandle)
-  {
-    const char* error = dlerror();
-    mError = error ? error : "dlopen failed";
-    return;
-  }
-  using EntryFn = bool (*)(void*);
-  auto entry = reinterpret_cast<EntryFn>(Symbol("ModuleEntry"));
-  if (!entry || !entry(mHandle))
-    mError = "ModuleEntry failed";
+  mHandle = OpenModuleLibrary(ResolveLibraryPath(libraryPath), mError);
 }
 
 HostModule::~HostModule()
@@ -47,17 +36,12 @@ HostModule::~HostModule()
   if (mFactory)
     mFactory->release();
   if (mHandle)
-  {
-    using ExitFn = bool (*)();
-    if (auto exit = reinterpret_cast<ExitFn>(Symbol("ModuleExit")))
-      exit();
-    dlclose(mHandle);
-  }
+    CloseModuleLibrary(mHandle);
 }
 
 void* HostModule::Symbol(const char* name) const
 {
-  return mHandle ? dlsym(mHandle, name) : nullptr;
+  return mHandle ? ModuleLibrarySymbol(mHandle, name) : nullptr;
 }
 
 IPluginFactory* HostModule::Factory()

@@ -7,8 +7,8 @@
 namespace testhost
 {
 
-/** The built bundle, loaded with dlopen as a host loads it: ModuleEntry on load, the factory on
- *  demand, ModuleExit and dlclose on destruction. */
+/** The built bundle, loaded as a host of this platform loads it (see ModuleLibrary.h): the entry
+ *  function on load, the factory on demand, the exit function and unloading on destruction. */
 class HostModule
 {
 public:

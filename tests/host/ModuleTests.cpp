@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "HostedPlugin.h"
+#include "ModuleLibrary.h"
 #include "framework/vst3/IGainReductionInfo.h"
 #include "framework/vst3/IInfoListener.h"
 #include "framework/vst3/IMidiMapping.h"
@@ -33,6 +35,7 @@ std::string Hex(const char* bytes, size_t n)
 }
 } // namespace
 
+#if !defined(_WIN32) // the Windows module's table is read on the build machine, with objdump
 TEST(Module, ExportsExactlyTheEntryPoints)
 {
   const std::string command = "nm -D --defined-only '" + HostModule::DefaultLibraryPath() + "'";
@@ -49,6 +52,7 @@ TEST(Module, ExportsExactlyTheEntryPoints)
   }
   EXPECT_EQ(exported, "ExitDll GetPluginFactory InitDll ModuleEntry ModuleExit ");
 }
+#endif
 
 TEST(Module, EntryPointsCountTheirCalls)
 {
@@ -61,6 +65,11 @@ TEST(Module, EntryPointsCountTheirCalls)
   EXPECT_TRUE(initDll());
   EXPECT_TRUE(exitDll());
   EXPECT_TRUE(exitDll());
+  // The Windows loader's own InitDll is one more use, ended here instead of by the loader.
+  if (testhost::kLoaderCallsInitDll)
+  {
+    EXPECT_TRUE(exitDll());
+  }
   EXPECT_FALSE(exitDll()) << "an exit without a matching init reports failure";
 }
 
@@ -83,8 +92,12 @@ TEST(Factory, DescribesOneDynamicsClass)
   ASSERT_EQ(factory2->getClassInfo2(0, &info), kResultOk);
   factory2->release();
 
-  // Words F2AEE70D 00DE4F4E 'Tlvn' 'Tvqr', in the non-COM byte order of Linux.
+  // Words F2AEE70D 00DE4F4E 'Tlvn' 'Tvqr': the COM byte order on Windows, big-endian words elsewhere.
+#if defined(_WIN32)
+  EXPECT_EQ(Hex(info.cid, 16), "0DE7AEF2DE004E4F546C766E54767172");
+#else
   EXPECT_EQ(Hex(info.cid, 16), "F2AEE70D00DE4F4E546C766E54767172");
+#endif
   EXPECT_EQ(info.cardinality, PClassInfo::kManyInstances);
   EXPECT_STREQ(info.category, "Audio Module Class");
   EXPECT_STREQ(info.name, "Talvern Quorvel");
@@ -264,10 +277,12 @@ TEST(Instance, EditorViewIsOfferedOnlyForTheEditorName)
 TEST(Module, LoadsFromTheBundleFolderAsHostsDo)
 {
   // .../TalvernQuorvel.vst3/Contents/x86_64-linux/TalvernQuorvel.so -> .../TalvernQuorvel.vst3
+  // (on Windows .../Contents/x86_64-win/TalvernQuorvel.vst3)
   const std::string library = HostModule::DefaultLibraryPath();
   const std::string bundle = library.substr(0, library.rfind("/Contents/"));
-  EXPECT_EQ(HostModule::ResolveLibraryPath(bundle), library);
-  EXPECT_EQ(HostModule::ResolveLibraryPath(bundle + "/"), library);
+  using std::filesystem::path;
+  EXPECT_EQ(path(HostModule::ResolveLibraryPath(bundle)), path(library));
+  EXPECT_EQ(path(HostModule::ResolveLibraryPath(bundle + "/")), path(library));
   HostModule module(bundle);
   EXPECT_TRUE(module.IsLoaded()) << module.Error();
 }
