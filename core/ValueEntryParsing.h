@@ -35,7 +35,7 @@ bool ReadNumberAndUnit(std::string_view text, double* value, std::string_view* u
  *  unless the trimmed text holds 1 to 64 characters and the value is finite. */
 bool ReadNumberWithUnit(std::string_view text, std::string_view unit, double* out);
 
-/** A typed value for spec: read as ReadNumberWithUnit with the spec's unit, clamped to the range,
+/** A typed value for one parameter: read as ReadNumberWithUnit with its unit, clamped to its range,
  *  brought to the nearest point of the step grid (halves away from the minimum) and clamped again.
  *  Out of range is not an error. */
 bool ParseValueWithUnits(std::string_view text, const ValueEntrySpec& spec, double* out);
