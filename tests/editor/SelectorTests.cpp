@@ -12,7 +12,6 @@
 #include "editor/HeaderLanguageSelector.h"
 #include "editor/ModelSelector.h"
 #include "editor/QuorvelToggle.h"
-#include "editor/SizeMenu.h"
 #include "editor/SizeSelector.h"
 #include "editor/TransferViewToggle.h"
 #include "editor/ViewModeSelector.h"
