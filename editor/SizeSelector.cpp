@@ -97,7 +97,7 @@ void SizeSelector::OnPopupMenuSelection(iplug::IPopupMenu* menu, int valIdx)
   if (!GetSizeMenuScale(menu->GetChosenItemIdx(), scale))
     return;
   // The resize redraws everything.
-  RequestEditorViewAndScale(*mPlug, mPlug->mEduView, scale);
+  RequestEditorViewAndScale(*mPlug, mPlug->mEduView, mPlug->mExpertPanelOpen, scale);
 }
 
 void SizeSelector::Draw(iplug::IGraphics& g)

@@ -34,15 +34,16 @@ EditorOptions Options(bool edu, bool expert, float scale = 1.f)
   return o;
 }
 
-// The host's side of the window size: every size the editor asks for.
+// The host's side of the window size: every size the editor asks for, answered yes or no.
 class RecordingEditorHost : public iplug::IEditorHost
 {
 public:
   bool RequestHostResize(int w, int h) override
   {
     mRequests.emplace_back(w, h);
-    return true;
+    return mAgree;
   }
+  bool mAgree = true;
   std::vector<std::pair<int, int>> mRequests;
 };
 
@@ -158,6 +159,43 @@ TEST(ExpertPanel, TheTabOpensAndClosesThePanelAtTheGraphicsScaleInBothViews)
     EXPECT_TRUE(expert.Row(kExternalSidechain)->IsHidden());
     EXPECT_TRUE(editor.Handler().Events().empty()) << "opening the panel is no parameter change";
     editor.Plug().SetEditorHost(nullptr);
+  }
+}
+
+TEST(ExpertPanel, ATabClickTheHostRefusesLeavesTheEditorAtTheSizeItHas)
+{
+  for (const bool open : {false, true})
+  {
+    SCOPED_TRACE(testing::Message() << "panel open " << open);
+    EditorHarness editor(Options(true, open));
+    TalvernQuorvel& plug = editor.Plug();
+    iplug::IGraphics& g = editor.Graphics();
+    const int width = g.Width();
+    const std::pair<int, int> hostSize = {plug.GetEditorWidth(), plug.GetEditorHeight()};
+    RecordingEditorHost host;
+    host.mAgree = false;
+    plug.SetEditorHost(&host);
+    const ExpertControls expert(g);
+
+    auto [x, y] = Centre(Rect(expert.tab));
+    editor.Click(x, y);
+    ASSERT_EQ(host.mRequests.size(), 1u);
+    EXPECT_EQ(host.mRequests.back(), open ? std::make_pair(1280, 744) : std::make_pair(1540, 744));
+    EXPECT_EQ(plug.mExpertPanelOpen, open);
+    EXPECT_EQ(g.Width(), width);
+    EXPECT_EQ(g.GetDrawScale(), 1.f);
+    EXPECT_EQ(std::make_pair(plug.GetEditorWidth(), plug.GetEditorHeight()), hostSize);
+    EXPECT_EQ(Rect(expert.tab), GetExpertTabRect(true, open));
+    EXPECT_EQ(expert.face->IsHidden(), !open);
+    EXPECT_EQ(expert.knob->IsHidden(), !open);
+
+    // Nothing was left half-recorded: once the host agrees, the same click goes through.
+    host.mAgree = true;
+    std::tie(x, y) = Centre(Rect(expert.tab));
+    editor.Click(x, y);
+    EXPECT_EQ(plug.mExpertPanelOpen, !open);
+    EXPECT_EQ(g.Width(), open ? 1280 : 1540);
+    plug.SetEditorHost(nullptr);
   }
 }
 
