@@ -13,21 +13,11 @@
 namespace
 {
 using tqtest::EditorHarness;
-using tqtest::EditorOptions;
-
-EditorOptions Options(bool edu, bool expert = false, int language = kLanguageEnglish, float scale = 1.f)
-{
-  EditorOptions o;
-  o.mEduView = edu;
-  o.mExpertPanelOpen = expert;
-  o.mLanguage = language;
-  o.mScale = scale;
-  return o;
-}
+using tqtest::ExpertPanelOptions;
 
 TEST(EditorLayout, AttachesThePanelThenTheFaceplateAndPutsTheResizerInTheCorner)
 {
-  EditorHarness editor(Options(true, true));
+  EditorHarness editor(ExpertPanelOptions(true, true));
   iplug::IGraphics& g = editor.Graphics();
   EXPECT_EQ(g.Width(), 1540);
   EXPECT_EQ(g.Height(), 744);
@@ -64,7 +54,7 @@ TEST(EditorLayout, LoadsTheSharedImagesOfTheLanguageChosenOnce)
   for (const bool english : {true, false})
   {
     ASSERT_EQ(iplug::BitmapCache::Get().NumOpenEditors(), 0);
-    EditorHarness editor(Options(false, false, english ? kLanguageEnglish : kLanguageFrench));
+    EditorHarness editor(ExpertPanelOptions(false, false, english ? kLanguageEnglish : kLanguageFrench));
     iplug::BitmapCache& cache = iplug::BitmapCache::Get();
     EXPECT_EQ(cache.NumBitmaps(), 126u + 13u);
     const char* own = english ? "ZTQ_EN_" : "ZTQ_FR_";
