@@ -2,13 +2,20 @@
 #include "EditorHarness.h"
 
 #include "core/EditorLayout.h"
+#include "editor/ExpertFrequencyKnob.h"
 #include "editor/QuorvelFaceplate.h"
+#include "editor/QuorvelKnob.h"
+#include "editor/QuorvelNumericEditor.h"
+#include "editor/QuorvelValueHit.h"
 #include "framework/graphics/BitmapCache.h"
 #include "framework/graphics/ICornerResizerControl.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 
 namespace
 {
@@ -69,6 +76,32 @@ TEST(EditorLayout, LoadsTheSharedImagesOfTheLanguageChosenOnce)
     ASSERT_NE(faceplate, nullptr);
     EXPECT_EQ(std::string(faceplate->GetBackground().GetResourceName()).rfind(own, 0), 0u);
   }
+}
+
+// Only the controls with a double-click of their own take one. On every other control that takes
+// the mouse a quick second press is a second press: the framework would otherwise turn it into a
+// reset of the bound parameter, or lose it. A control joins this check by being attached; one that
+// defines a double-click joins the list.
+TEST(EditorLayout, OnlyTheControlsWithADoubleClickOfTheirOwnTakeOne)
+{
+  const std::set<std::type_index> ownDoubleClick = {typeid(QuorvelKnob), typeid(QuorvelValueHit),
+                                                    typeid(ExpertFrequencyKnob), typeid(QuorvelNumericEditor)};
+  EditorHarness editor(ExpertPanelOptions(true, true));
+  const iplug::IGraphics& g = editor.Graphics();
+  std::set<std::type_index> attached;
+  for (int i = 0; i < g.NControls(); ++i)
+  {
+    const iplug::IControl* control = g.GetControl(i);
+    // The panel fill has no parameter and no mouse handling: a double-click on it does nothing.
+    if (control == g.GetBackgroundControl() || control->GetIgnoreMouse())
+      continue;
+    const std::type_index type = typeid(*control);
+    attached.insert(type);
+    EXPECT_EQ(control->GetMouseDblAsSingleClick(), !ownDoubleClick.contains(type))
+      << "control " << i << ", " << type.name();
+  }
+  for (const std::type_index& type : ownDoubleClick)
+    EXPECT_TRUE(attached.contains(type)) << type.name() << " is not attached";
 }
 
 TEST(EditorLayout, WithoutAPlugInOrGraphicsNothingHappens)
