@@ -2,10 +2,10 @@
 
 // A size or view change asked for by an editor control. The plug-in's SetUIScale resizes the
 // graphics object first and then asks the host for the new window size; a host may say no. This
-// wraps that call so that a refused (or impossible) change is taken back: view, scale, graphics
-// size and the size recorded for the host return to what they were, and the editor keeps matching
-// the window the host actually has. The size menu, the view switch and the expert tab all resize
-// through it.
+// wraps that call so that a refused (or impossible) change is taken back: view, expert panel,
+// scale, graphics size and the size recorded for the host return to what they were, and the
+// editor keeps matching the window the host actually has. The size menu, the view switch and the
+// expert tab all resize through it.
 
 class TalvernQuorvel;
 

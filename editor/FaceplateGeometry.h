@@ -126,7 +126,8 @@ inline constexpr iplug::IRECT kDeltaStatusRect = iplug::IRECT(650.f, 763.f, 740.
 
 // ---- Expert panel ---------------------------------------------------------------------------------
 
-// The panel (kExpertPanelWidth of core/EditorSize.h wide) right of the faceplate, whether or not it is open.
+// The panel right of the faceplate, kExpertPanelWidth (core/EditorSize.h) wide, whether or not it
+// is open.
 iplug::IRECT GetExpertPanelRect(bool eduView);
 iplug::IRECT GetExpertStatusLineRect(bool eduView);
 iplug::IRECT GetExpertFrequencyKnobRect(bool eduView);
