@@ -8,6 +8,7 @@
 #include "editor/KnobImageCache.h"
 #include "editor/ThresholdZoneRing.h"
 
+#include "core/EditorSize.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/plugin/IEditorDelegate.h"
 
@@ -19,7 +20,6 @@ namespace
 {
 const iplug::IColor kGold(255, 245, 166, 35);
 
-constexpr float kScales[] = {0.75f, 0.85f, 1.f, 1.25f, 1.5f};
 // The wide view's knobs, the square view's large and small knobs, the side-chain frequency knob.
 constexpr float kSizeFactors[] = {0.8333333f, 0.75f, 0.5416667f, 1.f};
 
@@ -107,11 +107,11 @@ std::string Name(const char* what, float s, float scale)
 void RegisterAll()
 {
   for (float s : kSizeFactors)
-    for (float scale : kScales)
+    for (float scale : kUIScales)
       benchmark::RegisterBenchmark(Name("FaceRerender", s, scale).c_str(), BM_FaceRerender, s, scale)
         ->Unit(benchmark::kMillisecond);
   const float largest = kSizeFactors[0];
-  const float top = kScales[4];
+  const float top = kUIScales.back();
   benchmark::RegisterBenchmark(Name("FaceHighlight", largest, top).c_str(), BM_FaceHighlight, largest, top)
     ->Unit(benchmark::kMillisecond);
   for (float scale : {1.f, top})

@@ -43,12 +43,13 @@ private:
 };
 } // namespace
 
-bool RequestEditorViewAndScale(TalvernQuorvel& plug, bool eduView, float scale)
+bool RequestEditorViewAndScale(TalvernQuorvel& plug, bool eduView, bool expertPanelOpen, float scale)
 {
   iplug::IGraphics* ui = plug.GetUI();
   if (ui == nullptr)
     return false;
   const bool oldEduView = plug.mEduView;
+  const bool oldExpertPanelOpen = plug.mExpertPanelOpen;
   const float oldUIScale = plug.mUIScale;
   const float oldDrawScale = ui->GetDrawScale();
   const int oldBaseWidth = ui->Width();
@@ -60,6 +61,7 @@ bool RequestEditorViewAndScale(TalvernQuorvel& plug, bool eduView, float scale)
   {
     HostAnswerWatch watch(plug);
     plug.mEduView = eduView;
+    plug.mExpertPanelOpen = expertPanelOpen;
     plug.SetUIScale(scale);
     refused = watch.Refused();
   }
@@ -67,13 +69,14 @@ bool RequestEditorViewAndScale(TalvernQuorvel& plug, bool eduView, float scale)
   if (ui == nullptr)
     return false; // the editor closed during the host's answer
   // SetUIScale does nothing while another resize runs (or for a scale that is not a number): the
-  // view flag would then disagree with the graphics object.
+  // view flags would then disagree with the graphics object.
   const bool applied = ui->Width() == plug.GetBaseWidth() && ui->Height() == plug.GetBaseHeight()
                     && ui->GetDrawScale() == ClampUIScale(scale);
   if (applied && !refused)
     return true;
 
   plug.mEduView = oldEduView;
+  plug.mExpertPanelOpen = oldExpertPanelOpen;
   plug.mUIScale = oldUIScale;
   // The host keeps its window, so nothing is asked of it.
   ui->Resize(oldBaseWidth, oldBaseHeight, oldDrawScale, false);

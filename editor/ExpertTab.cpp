@@ -1,5 +1,6 @@
 #include "ExpertTab.h"
 
+#include "EditorResizeRequest.h"
 #include "FaceplateGeometry.h"
 
 #include "core/TalvernQuorvel.h"
@@ -40,13 +41,14 @@ void ExpertTab::OnMouseDown(float x, float y, const iplug::IMouseMod& mod)
   if (!mod.L || mPlug == nullptr || ui == nullptr)
     return;
   const bool closing = mPlug->mExpertPanelOpen;
-  mPlug->mExpertPanelOpen = !closing;
   // Listening never stays on with its switch out of sight.
   if (closing)
     mPlug->mSidechainListen.exchange(false);
-  // The graphics object's own scale: the corner resizer may have moved it from mUIScale.
-  mPlug->SetUIScale(ui->GetDrawScale());
-  ui->SetAllControlsDirty();
+  // The graphics object's own scale: the corner resizer may have moved it from mUIScale. A change
+  // the host refuses leaves the panel as it was.
+  RequestEditorViewAndScale(*mPlug, mPlug->mEduView, !closing, ui->GetDrawScale());
+  if (iplug::IGraphics* after = GetUI())
+    after->SetAllControlsDirty();
 }
 
 void ExpertTab::OnResize()

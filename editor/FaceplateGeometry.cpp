@@ -1,11 +1,15 @@
 #include "FaceplateGeometry.h"
 
+#include "core/EditorSize.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace
 {
+constexpr float kPanelWidth = static_cast<float>(kExpertPanelWidth);
+
 // Everything right of the compact faceplate's knob panel sits this much left of the educational one.
 constexpr float kCompactMeterShift = 483.f;
 
@@ -56,9 +60,9 @@ bool IsSegment(int segment) { return segment >= 0 && segment < kNumMeterSegments
 float ClampOrLow(float v, float lo, float hi) { return std::isnan(v) ? lo : std::clamp(v, lo, hi); }
 } // namespace
 
-float GetFaceplateWidth(bool eduView) { return eduView ? 1280.f : 800.f; }
+float GetFaceplateWidth(bool eduView) { return static_cast<float>(eduView ? kEduViewWidth : kCompactViewWidth); }
 
-float GetFaceplateHeight(bool eduView) { return eduView ? 744.f : 800.f; }
+float GetFaceplateHeight(bool eduView) { return static_cast<float>(eduView ? kEduViewHeight : kCompactViewHeight); }
 
 float GetMeterSegmentPitch(bool eduView) { return eduView ? 3.f : 4.f; }
 
@@ -177,7 +181,7 @@ iplug::IRECT GetBrandRect(bool eduView) { return ByView(kBrandRect, eduView); }
 iplug::IRECT GetExpertPanelRect(bool eduView)
 {
   const float w = GetFaceplateWidth(eduView);
-  return iplug::IRECT(w, 0.f, w + kExpertPanelWidth, GetFaceplateHeight(eduView));
+  return iplug::IRECT(w, 0.f, w + kPanelWidth, GetFaceplateHeight(eduView));
 }
 
 iplug::IRECT GetExpertStatusLineRect(bool eduView)
@@ -203,7 +207,7 @@ iplug::IRECT GetExpertFrequencyReadoutRect(bool eduView)
 
 iplug::IRECT GetExpertTabRect(bool eduView, bool expertPanelOpen)
 {
-  const float right = GetFaceplateWidth(eduView) + (expertPanelOpen ? kExpertPanelWidth : 0.f);
+  const float right = GetFaceplateWidth(eduView) + (expertPanelOpen ? kPanelWidth : 0.f);
   // Centred on the height above the footer: 652 / 2 or 755 / 2.
   const float centre = eduView ? 326.f : 377.5f;
   return iplug::IRECT(right - 22.f, centre - 50.f, right, centre + 50.f);
@@ -213,7 +217,7 @@ namespace
 {
 iplug::IRECT CentredInWindow(float w, float h, bool eduView, bool expertPanelOpen)
 {
-  const float windowW = GetFaceplateWidth(eduView) + (expertPanelOpen ? kExpertPanelWidth : 0.f);
+  const float windowW = GetFaceplateWidth(eduView) + (expertPanelOpen ? kPanelWidth : 0.f);
   return iplug::IRECT(0.f, 0.f, windowW, GetFaceplateHeight(eduView)).GetCentredInside(w, h);
 }
 } // namespace

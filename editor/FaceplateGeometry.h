@@ -4,7 +4,7 @@
 // meters, plots, read-out anchors, selector boxes, the advice strip, the brand and the expert
 // panel's parts. Pure functions of the view flags in unscaled base coordinates, shared by the
 // controls that draw there and the artwork generator that paints what lies under them, so the two
-// cannot drift apart. Depends on IRECT only.
+// cannot drift apart. Depends on IRECT and the editor sizes of core/EditorSize.h only.
 
 #include "LayoutGeometry.h"
 
@@ -126,9 +126,8 @@ inline constexpr iplug::IRECT kDeltaStatusRect = iplug::IRECT(650.f, 763.f, 740.
 
 // ---- Expert panel ---------------------------------------------------------------------------------
 
-inline constexpr float kExpertPanelWidth = 260.f;
-
-// The panel right of the faceplate, whether or not it is open.
+// The panel right of the faceplate, kExpertPanelWidth (core/EditorSize.h) wide, whether or not it
+// is open.
 iplug::IRECT GetExpertPanelRect(bool eduView);
 iplug::IRECT GetExpertStatusLineRect(bool eduView);
 iplug::IRECT GetExpertFrequencyKnobRect(bool eduView);

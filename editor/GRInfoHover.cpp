@@ -22,6 +22,8 @@ GRInfoHover::GRInfoHover(const iplug::IRECT& bounds, TalvernQuorvel* plug, const
   , mPlug(plug)
   , mCard(card)
 {
+  // It only follows the mouse; a quick second click over the label is a click like the first.
+  SetMouseDblAsSingleClick(true);
 }
 
 bool GRInfoHover::NoticeUp() const

@@ -1,5 +1,7 @@
 #include "LayoutGeometry.h"
 
+#include "core/EditorSize.h"
+
 #include <algorithm>
 
 namespace
@@ -25,8 +27,8 @@ constexpr int kParamVcaRelease = 23;
 constexpr int kParamExternalSidechain = 25;
 constexpr int kParamSidechainHpf = 26;
 
-constexpr float kEduWidth = 1280.f;
-constexpr float kCompactWidth = 800.f;
+constexpr float kEduWidth = static_cast<float>(kEduViewWidth);
+constexpr float kCompactWidth = static_cast<float>(kCompactViewWidth);
 
 // The compact view moves the knob row down by this much.
 constexpr float kCompactRowDrop = 66.f;

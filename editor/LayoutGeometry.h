@@ -3,7 +3,7 @@
 // Where the knobs, their read-outs, the AUTO switches and the expert-panel rows sit in both views.
 // Pure functions of the view flags in unscaled base coordinates: the layout, the controls' resize
 // operations and the artwork generator all place things with these, so artwork and controls agree.
-// Depends on IRECT only.
+// Depends on IRECT and the editor sizes of core/EditorSize.h only.
 
 #include "framework/graphics/IRECT.h"
 

@@ -38,8 +38,8 @@ constexpr float kZoneRadius = 43.4f;
 constexpr float kFetDriveZoneRadius = 44.9f;
 
 // The FET ratio knob runs in order of ratio, not of choice index.
-constexpr std::array<int, kNumFetRatios> kFetRatioPositionOfChoice = {2, 0, 1, 3, 4};
-constexpr std::array<int, kNumFetRatios> kFetRatioChoiceAtPosition = {1, 2, 0, 3, 4};
+static_assert(kFetRatioChoiceAtPosition
+              == std::array<int, kNumFetRatios>{kFetRatio4, kFetRatio8, kFetRatio12, kFetRatio20, kFetRatioAll});
 
 const iplug::IColor kLockedAccent(255, 111, 123, 132);
 constexpr int kHighlightBoost = 28;
@@ -130,7 +130,7 @@ int QuorvelKnob::StepPosition() const
 {
   const int n = StepCount();
   const int choice = std::clamp(TruncateToInt(PlainValue()), 0, n);
-  return mParamIdx == kFetRatio ? kFetRatioPositionOfChoice[static_cast<size_t>(choice)] : choice;
+  return mParamIdx == kFetRatio ? FetRatioPositionOfChoice(choice) : choice;
 }
 
 double QuorvelKnob::StepValue(int position) const

@@ -1,7 +1,8 @@
 #pragma once
 
 // The editor size menu (75 to 150 %) and the read-out of the current scale beside its label.
-// Any mouse button opens the menu; a choice resizes through the plug-in's SetUIScale.
+// Any mouse button opens the menu, one item for each of the plug-in's five scales; a choice resizes
+// through the plug-in's SetUIScale.
 
 #include "GlyphText.h"
 #include "TooltipVisualState.h"
@@ -9,9 +10,13 @@
 #include "framework/graphics/IControl.h"
 #include "framework/graphics/IPopupMenu.h"
 
+#include <cstddef>
 #include <memory>
 
 class TalvernQuorvel;
+
+// "85%": the scale times 100, rounded half away from zero, printed without the locale.
+void FormatScalePercent(float scale, char* buffer, size_t bufferSize);
 
 class SizeSelector : public iplug::igraphics::IControl
 {
@@ -19,7 +24,8 @@ public:
   SizeSelector(const iplug::IRECT& bounds, TalvernQuorvel* plug, const GlyphSets& glyphs,
                std::shared_ptr<talvern::tooltip_visual::State> state);
 
-  // Opens the menu with the current scale checked (none after a free scale from the corner).
+  // Opens the menu, "Small - 75%" to "XL - 150%" (French in the French editor), with the item within
+  // 0.005 of the current scale checked (none after a free scale from the corner).
   void OnMouseDown(float x, float y, const iplug::IMouseMod& mod) override;
   void OnResize() override;
   void OnPopupMenuSelection(iplug::IPopupMenu* menu, int valIdx) override;

@@ -12,7 +12,6 @@
 #include "framework/plugin/IParam.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -22,10 +21,6 @@ bool IsEntryCharacter(char c)
 {
   return (c >= '0' && c <= '9') || c == '%' || c == '+' || c == '-' || c == '.' || c == ':';
 }
-
-// The FET ratios as the knob orders them: item i of the menu is choice kFetMenuOrder[i].
-constexpr std::array<int, kNumFetRatios> kFetMenuOrder = {kFetRatio4, kFetRatio8, kFetRatio12, kFetRatio20,
-                                                          kFetRatioAll};
 
 int ChoiceCount(int param)
 {
@@ -54,7 +49,8 @@ void OpenChoiceMenu(QuorvelKnob& knob, int param, int choices, double plain, boo
     int choice = i;
     if (param == kFetRatio)
     {
-      choice = kFetMenuOrder[static_cast<size_t>(i)];
+      // Item i is knob position i.
+      choice = kFetRatioChoiceAtPosition[static_cast<size_t>(i)];
       std::snprintf(text, sizeof(text), "%s", FetRatioLabel(choice));
     }
     else

@@ -85,6 +85,13 @@ const char* FetRatioLabel(int index)
   return kFetRatioLabels[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(kFetRatioLabels.size()) - 1))];
 }
 
+int FetRatioPositionOfChoice(int choice)
+{
+  const int clamped = std::clamp(choice, 0, static_cast<int>(kFetRatioChoiceAtPosition.size()) - 1);
+  const auto* at = std::find(kFetRatioChoiceAtPosition.begin(), kFetRatioChoiceAtPosition.end(), clamped);
+  return static_cast<int>(at - kFetRatioChoiceAtPosition.begin());
+}
+
 int FormatChoiceValue(int param, int index, char* buffer, size_t bufferSize)
 {
   TextBuilder text;

@@ -46,5 +46,12 @@ int FormatChoiceValue(int param, int index, char* buffer, size_t bufferSize);
 // Label of a FET ratio choice; the index is clamped to the five choices.
 const char* FetRatioLabel(int index);
 
+// The FET ratio choices in order of ratio, as the knob turns and its menu lists them ("4:1", "8:1",
+// "12:1", "20:1", "ALL"): knob position i holds choice kFetRatioChoiceAtPosition[i].
+inline constexpr std::array<int, 5> kFetRatioChoiceAtPosition = {1, 2, 0, 3, 4};
+
+// Knob position of a FET ratio choice, the inverse of the table; the choice is clamped to the five.
+int FetRatioPositionOfChoice(int choice);
+
 // The nearest int, halves away from zero; 0 for a value that is not finite or outside the int range.
 int NearestChoiceIndex(double value);

@@ -41,7 +41,7 @@ void ViewModeSelector::OnMouseDown(float x, float y, const iplug::IMouseMod& mod
   mState->mReleaseAlertShown = false;
   // The current scale, not mUIScale: the corner resizer may have changed it without the host
   // reporting the new window size back. A refused change leaves the view as it was.
-  RequestEditorViewAndScale(*mPlug, wantEdu, ui->GetDrawScale());
+  RequestEditorViewAndScale(*mPlug, wantEdu, mPlug->mExpertPanelOpen, ui->GetDrawScale());
   WriteHover(*mState, talvern::kHoverIdViewMode, mRECT);
   if (iplug::IGraphics* after = GetUI())
     after->SetAllControlsDirty();

@@ -4,7 +4,9 @@
 // rings filled by hand or turned on by a tick, drum bursts to play through the plug-in, and colour
 // probes that tolerate anti-aliasing.
 
-#include "EditorControlFinder.h"
+#include "EditorControlLookup.h"
+#include "EditorHarness.h"
+#include "ImageMismatches.h"
 #include "EditorHarness.h"
 
 #include "editor/QuorvelFaceplate.h"

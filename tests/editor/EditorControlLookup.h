@@ -1,6 +1,7 @@
 #pragma once
 
-// Finds the layout's controls by class, for tests that drive one control among the sixty.
+// Finds the layout's controls by class and by parameter, for tests that drive one control among
+// the sixty.
 
 #include "framework/graphics/IGraphics.h"
 
@@ -26,6 +27,16 @@ T* FindControl(const iplug::IGraphics& g)
 {
   const std::vector<T*> found = FindControls<T>(g);
   return found.empty() ? nullptr : found.front();
+}
+
+// The first attached control of class T bound to param; null when there is none.
+template <typename T>
+T* FindBoundControl(const iplug::IGraphics& g, int param)
+{
+  for (T* control : FindControls<T>(g))
+    if (control->GetParamIdx() == param)
+      return control;
+  return nullptr;
 }
 
 // Where control sits in the attach order; -1 when it is not attached.

@@ -30,6 +30,14 @@
 namespace tqtest
 {
 
+/** The line GestureLines writes for a value sent for param: "perform 0 0.500000". */
+inline std::string PerformLine(int param, double normalized)
+{
+  char value[64];
+  const auto result = std::to_chars(value, value + sizeof(value), normalized, std::chars_format::fixed, 6);
+  return "perform " + std::to_string(param) + ' ' + std::string(value, result.ec == std::errc() ? result.ptr : value);
+}
+
 /** The gestures a host received, one line an edit: "begin 0", "perform 0 0.500000", "end 0"
  *  (a restart request reads "restart FLAGS"). */
 inline std::vector<std::string> GestureLines(const testhost::FakeComponentHandler& handler)
@@ -38,28 +46,21 @@ inline std::vector<std::string> GestureLines(const testhost::FakeComponentHandle
   std::vector<std::string> lines;
   for (const auto& e : handler.Events())
   {
-    std::string line = e.kind == EKind::kBegin     ? "begin "
-                       : e.kind == EKind::kPerform ? "perform "
-                       : e.kind == EKind::kEnd     ? "end "
-                                                   : "restart ";
-    if (e.kind == EKind::kRestart)
+    switch (e.kind)
     {
-      line += std::to_string(static_cast<int>(e.value));
+      case EKind::kBegin: lines.push_back("begin " + std::to_string(e.id)); break;
+      case EKind::kPerform: lines.push_back(PerformLine(static_cast<int>(e.id), e.value)); break;
+      case EKind::kEnd: lines.push_back("end " + std::to_string(e.id)); break;
+      default: lines.push_back("restart " + std::to_string(static_cast<int>(e.value))); break;
     }
-    else
-    {
-      line += std::to_string(e.id);
-    }
-    if (e.kind == EKind::kPerform)
-    {
-      char value[64];
-      const auto result = std::to_chars(value, value + sizeof(value), e.value, std::chars_format::fixed, 6);
-      line += ' ';
-      line.append(value, result.ec == std::errc() ? result.ptr : value);
-    }
-    lines.push_back(line);
   }
   return lines;
+}
+
+/** The lines of one whole edit of param to a normalised value: begin, the value, end. */
+inline std::vector<std::string> OneEditLines(int param, double normalized)
+{
+  return {"begin " + std::to_string(param), PerformLine(param, normalized), "end " + std::to_string(param)};
 }
 
 /** The editor's clock and the plug-in's, stopped and stepped by hand. */
@@ -91,6 +92,26 @@ struct EditorOptions
   int mCharacter = kCompressorClean;
   double mSampleRate = 48000.0;
 };
+
+/** An editor of a view, character, language and scale. */
+inline EditorOptions ViewOptions(bool edu, int character = kCompressorClean, int language = kLanguageEnglish,
+                                 float scale = 1.f)
+{
+  EditorOptions o;
+  o.mEduView = edu;
+  o.mCharacter = character;
+  o.mLanguage = language;
+  o.mScale = scale;
+  return o;
+}
+
+/** An editor of a view with the expert panel open or closed. */
+inline EditorOptions ExpertPanelOptions(bool edu, bool expertPanelOpen, int language = kLanguageEnglish)
+{
+  EditorOptions o = ViewOptions(edu, kCompressorClean, language);
+  o.mExpertPanelOpen = expertPanelOpen;
+  return o;
+}
 
 class EditorHarness
 {

@@ -29,8 +29,9 @@ public:
 
 TEST(EditorHarness, EventsReachControlsAndEditsReachTheHostAsWholeGestures)
 {
-  EditorHarness editor;
+  // The log outlives the editor: the control writes to it when the editor destroys it.
   std::vector<std::string> log;
+  EditorHarness editor;
   editor.Graphics().AttachControl(new NudgingControl(iplug::IRECT(100.f, 100.f, 200.f, 200.f), "probe", log, kMakeup));
   editor.SetParam(kMakeup, -12.0); // normalised 0
 

@@ -2,32 +2,29 @@
 #include "EditorHarness.h"
 
 #include "core/EditorLayout.h"
+#include "editor/ExpertFrequencyKnob.h"
 #include "editor/QuorvelFaceplate.h"
+#include "editor/QuorvelKnob.h"
+#include "editor/QuorvelNumericEditor.h"
+#include "editor/QuorvelValueHit.h"
 #include "framework/graphics/BitmapCache.h"
 #include "framework/graphics/ICornerResizerControl.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 
 namespace
 {
 using tqtest::EditorHarness;
-using tqtest::EditorOptions;
-
-EditorOptions Options(bool edu, bool expert = false, int language = kLanguageEnglish, float scale = 1.f)
-{
-  EditorOptions o;
-  o.mEduView = edu;
-  o.mExpertPanelOpen = expert;
-  o.mLanguage = language;
-  o.mScale = scale;
-  return o;
-}
+using tqtest::ExpertPanelOptions;
 
 TEST(EditorLayout, AttachesThePanelThenTheFaceplateAndPutsTheResizerInTheCorner)
 {
-  EditorHarness editor(Options(true, true));
+  EditorHarness editor(ExpertPanelOptions(true, true));
   iplug::IGraphics& g = editor.Graphics();
   EXPECT_EQ(g.Width(), 1540);
   EXPECT_EQ(g.Height(), 744);
@@ -65,7 +62,7 @@ TEST(EditorLayout, LoadsTheSharedImagesOfTheLanguageChosenOnce)
   for (const bool english : {true, false})
   {
     ASSERT_EQ(iplug::BitmapCache::Get().NumOpenEditors(), 0);
-    EditorHarness editor(Options(false, false, english ? kLanguageEnglish : kLanguageFrench));
+    EditorHarness editor(ExpertPanelOptions(false, false, english ? kLanguageEnglish : kLanguageFrench));
     iplug::BitmapCache& cache = iplug::BitmapCache::Get();
     EXPECT_EQ(cache.NumBitmaps(), 126u + 1u + 13u);
     const char* own = english ? "ZTQ_EN_" : "ZTQ_FR_";
@@ -80,6 +77,32 @@ TEST(EditorLayout, LoadsTheSharedImagesOfTheLanguageChosenOnce)
     ASSERT_NE(faceplate, nullptr);
     EXPECT_EQ(std::string(faceplate->GetBackground().GetResourceName()).rfind(own, 0), 0u);
   }
+}
+
+// Only the controls with a double-click of their own take one. On every other control that takes
+// the mouse a quick second press is a second press: the framework would otherwise turn it into a
+// reset of the bound parameter, or lose it. A control joins this check by being attached; one that
+// defines a double-click joins the list.
+TEST(EditorLayout, OnlyTheControlsWithADoubleClickOfTheirOwnTakeOne)
+{
+  const std::set<std::type_index> ownDoubleClick = {typeid(QuorvelKnob), typeid(QuorvelValueHit),
+                                                    typeid(ExpertFrequencyKnob), typeid(QuorvelNumericEditor)};
+  EditorHarness editor(ExpertPanelOptions(true, true));
+  const iplug::IGraphics& g = editor.Graphics();
+  std::set<std::type_index> attached;
+  for (int i = 0; i < g.NControls(); ++i)
+  {
+    const iplug::IControl* control = g.GetControl(i);
+    // The panel fill has no parameter and no mouse handling: a double-click on it does nothing.
+    if (control == g.GetBackgroundControl() || control->GetIgnoreMouse())
+      continue;
+    const std::type_index type = typeid(*control);
+    attached.insert(type);
+    EXPECT_EQ(control->GetMouseDblAsSingleClick(), !ownDoubleClick.contains(type))
+      << "control " << i << ", " << type.name();
+  }
+  for (const std::type_index& type : ownDoubleClick)
+    EXPECT_TRUE(attached.contains(type)) << type.name() << " is not attached";
 }
 
 TEST(EditorLayout, WithoutAPlugInOrGraphicsNothingHappens)

@@ -23,26 +23,19 @@ namespace
 {
 using tqtest::EditorHarness;
 using tqtest::EditorOptions;
+using tqtest::ExpertPanelOptions;
 using EKind = testhost::FakeComponentHandler::EKind;
 
-EditorOptions Options(bool edu, bool expert, float scale = 1.f)
-{
-  EditorOptions o;
-  o.mEduView = edu;
-  o.mExpertPanelOpen = expert;
-  o.mScale = scale;
-  return o;
-}
-
-// The host's side of the window size: every size the editor asks for.
+// The host's side of the window size: every size the editor asks for, answered yes or no.
 class RecordingEditorHost : public iplug::IEditorHost
 {
 public:
   bool RequestHostResize(int w, int h) override
   {
     mRequests.emplace_back(w, h);
-    return true;
+    return mAgree;
   }
+  bool mAgree = true;
   std::vector<std::pair<int, int>> mRequests;
 };
 
@@ -123,7 +116,7 @@ TEST(ExpertPanel, TheTabOpensAndClosesThePanelAtTheGraphicsScaleInBothViews)
   for (const Case& c : cases)
   {
     SCOPED_TRACE(testing::Message() << "edu " << c.edu << " scale " << c.resizerScale);
-    EditorHarness editor(Options(c.edu, false));
+    EditorHarness editor(ExpertPanelOptions(c.edu, false));
     RecordingEditorHost host;
     editor.Plug().SetEditorHost(&host);
     iplug::IGraphics& g = editor.Graphics();
@@ -161,9 +154,46 @@ TEST(ExpertPanel, TheTabOpensAndClosesThePanelAtTheGraphicsScaleInBothViews)
   }
 }
 
+TEST(ExpertPanel, ATabClickTheHostRefusesLeavesTheEditorAtTheSizeItHas)
+{
+  for (const bool open : {false, true})
+  {
+    SCOPED_TRACE(testing::Message() << "panel open " << open);
+    EditorHarness editor(ExpertPanelOptions(true, open));
+    TalvernQuorvel& plug = editor.Plug();
+    iplug::IGraphics& g = editor.Graphics();
+    const int width = g.Width();
+    const std::pair<int, int> hostSize = {plug.GetEditorWidth(), plug.GetEditorHeight()};
+    RecordingEditorHost host;
+    host.mAgree = false;
+    plug.SetEditorHost(&host);
+    const ExpertControls expert(g);
+
+    auto [x, y] = Centre(Rect(expert.tab));
+    editor.Click(x, y);
+    ASSERT_EQ(host.mRequests.size(), 1u);
+    EXPECT_EQ(host.mRequests.back(), open ? std::make_pair(1280, 744) : std::make_pair(1540, 744));
+    EXPECT_EQ(plug.mExpertPanelOpen, open);
+    EXPECT_EQ(g.Width(), width);
+    EXPECT_EQ(g.GetDrawScale(), 1.f);
+    EXPECT_EQ(std::make_pair(plug.GetEditorWidth(), plug.GetEditorHeight()), hostSize);
+    EXPECT_EQ(Rect(expert.tab), GetExpertTabRect(true, open));
+    EXPECT_EQ(expert.face->IsHidden(), !open);
+    EXPECT_EQ(expert.knob->IsHidden(), !open);
+
+    // Nothing was left half-recorded: once the host agrees, the same click goes through.
+    host.mAgree = true;
+    std::tie(x, y) = Centre(Rect(expert.tab));
+    editor.Click(x, y);
+    EXPECT_EQ(plug.mExpertPanelOpen, !open);
+    EXPECT_EQ(g.Width(), open ? 1280 : 1540);
+    plug.SetEditorHost(nullptr);
+  }
+}
+
 TEST(ExpertPanel, ClosingThePanelStopsListeningAndTheLampIsOffOnReopening)
 {
-  EditorHarness editor(Options(true, true));
+  EditorHarness editor(ExpertPanelOptions(true, true));
   const ExpertControls expert(editor.Graphics());
   AdvancedSetting* listen = expert.Row(iplug::kNoParameter);
   ASSERT_NE(listen, nullptr);
@@ -200,7 +230,7 @@ TEST(ExpertPanel, TheTabIsLitWhileASideChainFeatureIsInUse)
     {false, false, false, true, "ZTQ_EN_ExpertOpen.png"},
     {false, true, false, true, "ZTQ_EN_ExpertOpenActive.png"},
   };
-  EditorHarness editor(Options(true, false));
+  EditorHarness editor(ExpertPanelOptions(true, false));
   const ExpertControls expert(editor.Graphics());
   for (const Case& c : cases)
   {
@@ -225,7 +255,7 @@ TEST(ExpertPanel, TheStatusLineTellsTheDetectorSourceAndWhetherASideChainIsConne
     {true, true, "ZTQ_FR_ScActive.png"},
     {true, false, "ZTQ_FR_ScInactive.png"},
   };
-  EditorOptions o = Options(false, true);
+  EditorOptions o = ExpertPanelOptions(false, true);
   o.mLanguage = kLanguageFrench;
   EditorHarness editor(o);
   const ExpertControls expert(editor.Graphics());
@@ -241,7 +271,7 @@ TEST(ExpertPanel, TheStatusLineTellsTheDetectorSourceAndWhetherASideChainIsConne
 // a change reaches the host, as one whole gesture.
 TEST(ExpertPanel, RowClicksPickASegmentOrToggleAndSendOnlyChanges)
 {
-  EditorHarness editor(Options(true, true));
+  EditorHarness editor(ExpertPanelOptions(true, true));
   TalvernQuorvel& plug = editor.Plug();
   const ExpertControls expert(editor.Graphics());
   const iplug::IRECT source = Rect(expert.Row(kExternalSidechain));
@@ -323,7 +353,7 @@ TEST(ExpertFrequencyKnob, EachDragWheelAndDoubleClickIsOneGestureWithThePartsVal
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
-    EditorHarness editor(Options(true, true));
+    EditorHarness editor(ExpertPanelOptions(true, true));
     editor.SetParam(kSidechainHpfFreq, c.startHz);
     const LayoutPoint centre = GetExpertFrequencyKnobCentre(true);
     switch (c.action)
@@ -339,7 +369,7 @@ TEST(ExpertFrequencyKnob, EachDragWheelAndDoubleClickIsOneGestureWithThePartsVal
 
 TEST(ExpertFrequencyKnob, WhatChangesNothingSendsNothing)
 {
-  EditorHarness editor(Options(true, true));
+  EditorHarness editor(ExpertPanelOptions(true, true));
   const LayoutPoint centre = GetExpertFrequencyKnobCentre(true);
   editor.Click(centre.x, centre.y);
   editor.DoubleClick(centre.x, centre.y); // already at 80 Hz
@@ -370,7 +400,7 @@ TEST(ExpertFrequencyKnob, AResizeOrClosingInMidDragEndsTheGesture)
   for (const bool closeEditor : {false, true})
   {
     SCOPED_TRACE(closeEditor ? "editor closed" : "view switched");
-    EditorHarness editor(Options(true, true));
+    EditorHarness editor(ExpertPanelOptions(true, true));
     TalvernQuorvel& plug = editor.Plug();
     iplug::IGraphics& g = editor.Graphics();
     ExpertFrequencyKnob* knob = tqtest::FindControl<ExpertFrequencyKnob>(g);
@@ -401,7 +431,7 @@ TEST(ExpertFrequencyKnob, AResizeOrClosingInMidDragEndsTheGesture)
 
 TEST(ExpertFrequencyKnob, TheValueArcIsGoldWhileTheFilterIsOn)
 {
-  EditorHarness editor(Options(false, true));
+  EditorHarness editor(ExpertPanelOptions(false, true));
   editor.SetParam(kSidechainHpfFreq, 260.0); // half way: the arc runs from -135 to 0 degrees
   const LayoutPoint c = GetExpertFrequencyKnobCentre(false);
   // On the arc at -45 degrees from straight up, radius 40.
@@ -426,7 +456,7 @@ TEST(ExpertFrequencyKnob, TheValueArcIsGoldWhileTheFilterIsOn)
 
 TEST(ExpertFrequencyKnob, TheFaceIsTheCachedKnobBrightenedOnHoverOrThePaintedFallback)
 {
-  EditorHarness editor(Options(true, true));
+  EditorHarness editor(ExpertPanelOptions(true, true));
   const LayoutPoint c = GetExpertFrequencyKnobCentre(true);
   // On the face, opposite the pointer at 80 Hz.
   const float x = c.x + 15.f;
@@ -452,7 +482,7 @@ TEST(ExpertLayout, AttachesThePanelControlsInOrderWithTheirImagesOfTheOpeningsLa
 {
   for (const bool expertOpen : {false, true})
   {
-    EditorOptions o = Options(true, expertOpen);
+    EditorOptions o = ExpertPanelOptions(true, expertOpen);
     o.mLanguage = kLanguageFrench;
     EditorHarness editor(o);
     const iplug::IGraphics& g = editor.Graphics();

@@ -23,13 +23,7 @@ using tqtest::EditorHarness;
 using tqtest::EditorOptions;
 using tqtest::GestureLines;
 
-EditorOptions Educational(int character = kCompressorClean)
-{
-  EditorOptions o;
-  o.mEduView = true;
-  o.mCharacter = character;
-  return o;
-}
+EditorOptions Educational(int character = kCompressorClean) { return tqtest::ViewOptions(true, character); }
 
 // The middle of the read-out under the knob of a slot, educational view.
 iplug::IRECT ReadOut(int slot) { return GetValueReadoutRect(slot, true); }
@@ -94,13 +88,10 @@ protected:
   EditorHarness mEditor;
 };
 
-// The line GestureLines writes for a value of param.
+// The line GestureLines writes for a plain value of param.
 std::string Perform(int param, double plain, EditorHarness& editor)
 {
-  const double normalized = editor.Plug().GetParam(param)->ToNormalized(plain);
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof(text), normalized, std::chars_format::fixed, 6);
-  return "perform " + std::to_string(param) + " " + std::string(text, result.ptr);
+  return tqtest::PerformLine(param, editor.Plug().GetParam(param)->ToNormalized(plain));
 }
 
 TEST_F(InlineValueEntry, ADoubleClickOnAReadOutOpensTheBoxSeededAndSelected)

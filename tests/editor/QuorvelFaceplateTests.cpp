@@ -17,19 +17,12 @@
 namespace
 {
 using tqtest::EditorHarness;
-using tqtest::EditorOptions;
+using tqtest::ViewOptions;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 Rgba8 Opaque(SegmentRgb c) { return {c.r, c.g, c.b, 255}; }
 
-EditorOptions View(bool edu, int character = kCompressorClean)
-{
-  EditorOptions o;
-  o.mEduView = edu;
-  o.mCharacter = character;
-  return o;
-}
 
 QuorvelFaceplate& FaceplateOf(EditorHarness& editor)
 {
@@ -122,7 +115,7 @@ TEST(QuorvelFaceplate, ShowsTheFaceplateOfCharacterViewAndCurveRange)
   };
   for (const Case& c : cases)
   {
-    EditorHarness editor(View(c.edu));
+    EditorHarness editor(ViewOptions(c.edu));
     editor.SetParam(kCompressorType, c.character);
     const int m = static_cast<int>(c.character);
     editor.Plug().mCurveRange60[m] = c.range60;
@@ -130,15 +123,15 @@ TEST(QuorvelFaceplate, ShowsTheFaceplateOfCharacterViewAndCurveRange)
   }
 
   // The defaults: CLEAN opens on its 60 dB faceplate, the others on their 30 dB one.
-  EditorHarness clean(View(false, kCompressorClean));
+  EditorHarness clean(ViewOptions(false, kCompressorClean));
   EXPECT_EQ(FaceplateOf(clean).GetBackground().GetResourceName(), "ZTQ_EN_FaceplateProWide.png");
-  EditorHarness fet(View(true, kCompressorFet));
+  EditorHarness fet(ViewOptions(true, kCompressorFet));
   EXPECT_EQ(FaceplateOf(fet).GetBackground().GetResourceName(), "ZTQ_EN_FaceplateFet.png");
 }
 
 TEST(QuorvelFaceplate, FollowsTheViewOnResize)
 {
-  EditorHarness editor(View(false));
+  EditorHarness editor(ViewOptions(false));
   QuorvelFaceplate& faceplate = FaceplateOf(editor);
   EXPECT_EQ(faceplate.GetRECT(), iplug::IRECT(0.f, 0.f, 800.f, 800.f));
   editor.Plug().mEduView = true;
@@ -153,7 +146,7 @@ TEST(QuorvelFaceplate, ATonesLevelLightsTheInputBarsUpToIt)
 {
   for (const bool edu : {true, false})
   {
-    EditorHarness editor(View(edu));
+    EditorHarness editor(ViewOptions(edu));
     editor.ProcessAudio(EditorHarness::Tone(1000.0, -6.0, 1.0, editor.SampleRate()));
     EXPECT_NEAR(editor.Plug().mInputPeakDb[0].load(), -6.f, 0.01f);
     editor.DrawFrame();
@@ -180,7 +173,7 @@ TEST(QuorvelFaceplate, LevelBarsFromNothingToFullAndUnlitZones)
   };
   for (const Case c : {Case{-60.f, 0}, Case{-59.38f, 1}, Case{3.f, 98}, Case{kNaN, 0}})
   {
-    EditorHarness editor(View(true));
+    EditorHarness editor(ViewOptions(true));
     SetLevels(editor.Plug(), c.db, c.db);
     editor.DrawFrame();
     for (int bar = 0; bar < 4; ++bar)
@@ -197,7 +190,7 @@ TEST(QuorvelFaceplate, LevelBarsFromNothingToFullAndUnlitZones)
     }
   }
   // The three unlit zones.
-  EditorHarness editor(View(false));
+  EditorHarness editor(ViewOptions(false));
   SetLevels(editor.Plug(), -60.f, -60.f);
   editor.DrawFrame();
   EXPECT_EQ(LevelSegmentPixel(editor, 2, 97, false), (Rgba8{49, 30, 35, 255}));
@@ -218,7 +211,7 @@ TEST(QuorvelFaceplate, RecentPeakMarksBothBarsOfItsPair)
   const Case cases[] = {{-60.f, -1, {}}, {-59.99f, 0, pale}, {-1.f, 96, pale}, {-0.9f, 96, red}, {kNaN, -1, {}}};
   for (const Case& c : cases)
   {
-    EditorHarness editor(View(true));
+    EditorHarness editor(ViewOptions(true));
     SetLevels(editor.Plug(), -60.f, -60.f);
     editor.Plug().mInputRecentPeakDb = c.peak;
     editor.DrawFrame();
@@ -246,7 +239,7 @@ TEST(QuorvelFaceplate, LevelReadOutTurnsRedAboveZero)
         best = p;
     return best.g;
   };
-  EditorHarness editor(View(true));
+  EditorHarness editor(ViewOptions(true));
   editor.Plug().mInputRecentPeakDb = 0.5f;
   editor.Plug().mOutputRecentPeakDb = 0.f;
   editor.DrawFrame();
@@ -260,7 +253,7 @@ TEST(QuorvelFaceplate, GainReductionMeterCases)
   {
     const iplug::IRECT readout = ReadoutArea(GetGrMeterReadoutAnchor(edu));
     const auto draw = [edu](float gr) {
-      auto editor = std::make_unique<EditorHarness>(View(edu));
+      auto editor = std::make_unique<EditorHarness>(ViewOptions(edu));
       editor->Plug().mGrMeterDb = gr;
       editor->DrawFrame();
       return editor;
@@ -299,7 +292,7 @@ TEST(QuorvelFaceplate, GainReductionMeterCases)
 TEST(QuorvelFaceplate, DeltaStatusOnlyWhileDeltaIsOnAndBypassOff)
 {
   const auto statusPixels = [](bool delta, bool bypass) {
-    EditorHarness editor(View(false));
+    EditorHarness editor(ViewOptions(false));
     editor.SetParam(kDelta, delta ? 1.0 : 0.0);
     editor.SetParam(kBypass, bypass ? 1.0 : 0.0);
     editor.DrawFrame();
@@ -314,7 +307,7 @@ TEST(QuorvelFaceplate, DeltaStatusOnlyWhileDeltaIsOnAndBypassOff)
 TEST(QuorvelFaceplate, DrawsTheSamePixelsUnderAFrenchLocale)
 {
   const auto frame = [] {
-    EditorHarness editor(View(true));
+    EditorHarness editor(ViewOptions(true));
     editor.ProcessAudio(EditorHarness::Tone(1000.0, -6.0, 0.5, editor.SampleRate()));
     editor.Plug().mGrMeterDb = 6.5f;
     editor.DrawFrame();

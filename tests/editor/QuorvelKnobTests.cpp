@@ -28,20 +28,13 @@ namespace
 {
 using testhost::FakeComponentHandler;
 using tqtest::EditorHarness;
-using tqtest::EditorOptions;
+using tqtest::ViewOptions;
 using tqtest::GestureLines;
 
 constexpr int kAllKnobs[] = {kThreshold,     kRatio,    kAttack,   kRelease,   kMakeup,      kDryWet,
                              kInputGain,     kOutputGain, kPeakReduction, kFetDrive, kFetRatio, kFetAttack,
                              kFetRelease,    kVcaThreshold, kVcaRatio, kVcaAttack, kVcaRelease};
 
-EditorOptions View(bool edu, int character = kCompressorClean)
-{
-  EditorOptions o;
-  o.mEduView = edu;
-  o.mCharacter = character;
-  return o;
-}
 
 QuorvelKnob* KnobOf(EditorHarness& editor, int param)
 {
@@ -168,7 +161,7 @@ TEST(QuorvelKnob, TheLayoutAttachesTheSeventeenKnobsAfterTheFaceplateInTheirSlot
 {
   for (const bool edu : {true, false})
   {
-    EditorHarness editor(View(edu));
+    EditorHarness editor(ViewOptions(edu));
     std::vector<int> params;
     for (QuorvelKnob* knob : tqtest::FindControls<QuorvelKnob>(editor.Graphics()))
     {
@@ -192,7 +185,7 @@ TEST(QuorvelKnob, EachCharacterShowsItsOwnKnobsInSlotsZeroToThreeAndTheSameOnesB
   {
     for (int character = 0; character < kNumCompressorTypes; ++character)
     {
-      EditorHarness editor(View(edu, character));
+      EditorHarness editor(ViewOptions(edu, character));
       for (int slot = 0; slot < 4; ++slot)
       {
         const LayoutPoint c = GetKnobCentre(slot, edu);
@@ -210,7 +203,7 @@ TEST(QuorvelKnob, EachCharacterShowsItsOwnKnobsInSlotsZeroToThreeAndTheSameOnesB
 
 TEST(QuorvelKnob, HitsLeaveTheReadOutToItsOwnControlKeepTheGainZonesToTheirDialsAndFollowTheView)
 {
-  EditorHarness editor(View(true));
+  EditorHarness editor(ViewOptions(true));
   struct Case
   {
     float x, y;
@@ -265,7 +258,7 @@ TEST(QuorvelKnob, ReadOutsShowValuesDashesAutoOrTheSlowAttackTimeInTheirInk)
   {
     for (const Case& c : cases)
     {
-      EditorHarness editor(View(edu, c.character));
+      EditorHarness editor(ViewOptions(edu, c.character));
       if (c.setting != nullptr)
       {
         const std::string setting = c.setting;
@@ -282,19 +275,19 @@ TEST(QuorvelKnob, ReadOutsShowValuesDashesAutoOrTheSlowAttackTimeInTheirInk)
 TEST(QuorvelKnob, LockedKnobsPointStraightUpInGreyAndFetAttackAndReleaseTurnTheOtherWay)
 {
   {
-    EditorHarness editor(View(true, kCompressorOpto));
+    EditorHarness editor(ViewOptions(true, kCompressorOpto));
     editor.DrawFrame();
     for (const int param : {kRatio, kAttack, kRelease})
       EXPECT_TRUE(PointerShows(editor, param, true, 0.5f, kPointerGrey)) << param;
   }
   {
-    EditorHarness editor(View(true, kCompressorClean));
+    EditorHarness editor(ViewOptions(true, kCompressorClean));
     editor.SetParam(kAutoRelease, 1.0);
     editor.DrawFrame();
     EXPECT_TRUE(PointerShows(editor, kRelease, true, 0.5f, kPointerGrey));
   }
   // At their minimum the reversed knobs point to the right end, the others to the left end.
-  EditorHarness editor(View(true, kCompressorFet));
+  EditorHarness editor(ViewOptions(true, kCompressorFet));
   editor.SetParam(kFetAttack, 20.0);
   editor.SetParam(kFetRelease, 50.0);
   editor.SetParam(kFetDrive, -24.0);
@@ -340,7 +333,7 @@ TEST(QuorvelKnob, DragsReachTheHostAsOneGestureAndLockedOrRightButtonPressesNotA
   };
   for (const Case& c : cases)
   {
-    EditorHarness editor(View(c.edu, c.character));
+    EditorHarness editor(ViewOptions(c.edu, c.character));
     editor.SetParam(c.param, c.start);
     if (c.param == kRelease)
       editor.SetParam(kAutoRelease, 1.0);
@@ -354,7 +347,7 @@ TEST(QuorvelKnob, DragsReachTheHostAsOneGestureAndLockedOrRightButtonPressesNotA
   }
 
   // The right button starts no drag, and a click that changes nothing sends nothing.
-  EditorHarness editor(View(true));
+  EditorHarness editor(ViewOptions(true));
   const LayoutPoint at = Centre(kRatio, true);
   editor.Press(at.x, at.y, iplug::IMouseMod(false, true));
   editor.Graphics().OnMouseDrag(at.x, at.y - 50.f, 0.f, -50.f, iplug::IMouseMod(false, true));
@@ -380,7 +373,7 @@ TEST(QuorvelKnob, SteppedKnobsCrossTheirChoicesInKnobOrderOverOneHundredAndTwent
   };
   for (const Case& c : cases)
   {
-    EditorHarness editor(View(true, c.param == kFetRatio ? kCompressorFet : kCompressorVca));
+    EditorHarness editor(ViewOptions(true, c.param == kFetRatio ? kCompressorFet : kCompressorVca));
     editor.SetParam(c.param, c.start);
     const LayoutPoint at = Centre(c.param, true);
     editor.Drag(at.x, at.y, 0.f, -150.f, false, 60);
@@ -391,7 +384,7 @@ TEST(QuorvelKnob, SteppedKnobsCrossTheirChoicesInKnobOrderOverOneHundredAndTwent
   // 60 pixels from 0.1 ms reach position 2.5, which rounds up to 3 ms; Shift changes nothing.
   for (const bool shift : {false, true})
   {
-    EditorHarness editor(View(true, kCompressorVca));
+    EditorHarness editor(ViewOptions(true, kCompressorVca));
     editor.SetParam(kVcaAttack, kVcaAttack0p1);
     const LayoutPoint at = Centre(kVcaAttack, true);
     editor.Drag(at.x, at.y, 0.f, -60.f, shift);
@@ -417,7 +410,7 @@ TEST(QuorvelKnob, AWheelEventIsOneChoiceAsOneGestureWhateverItsSize)
   };
   for (const Case& c : cases)
   {
-    EditorHarness editor(View(true, c.param == kFetRatio ? kCompressorFet : kCompressorVca));
+    EditorHarness editor(ViewOptions(true, c.param == kFetRatio ? kCompressorFet : kCompressorVca));
     editor.SetParam(c.param, c.start);
     const LayoutPoint at = Centre(c.param, true);
     editor.Wheel(at.x, at.y, c.notches);
@@ -428,7 +421,7 @@ TEST(QuorvelKnob, AWheelEventIsOneChoiceAsOneGestureWhateverItsSize)
       EXPECT_EQ(editor.Handler().Events().size(), 3u) << ::testing::PrintToString(GestureLines(editor.Handler()));
   }
 
-  EditorHarness editor(View(true, kCompressorFet));
+  EditorHarness editor(ViewOptions(true, kCompressorFet));
   editor.SetParam(kFetRatio, kFetRatio12);
   const LayoutPoint at = Centre(kFetRatio, true);
   editor.Wheel(at.x, at.y, 1.f);
@@ -437,7 +430,7 @@ TEST(QuorvelKnob, AWheelEventIsOneChoiceAsOneGestureWhateverItsSize)
 
   // Continuous knobs step a hundredth, a thousandth with Shift.
   const LayoutPoint threshold = Centre(kThreshold, true);
-  EditorHarness clean(View(true));
+  EditorHarness clean(ViewOptions(true));
   clean.Wheel(threshold.x, threshold.y, 1.f);
   clean.Wheel(threshold.x, threshold.y, -1.f, true);
   EXPECT_NEAR(Plain(clean, kThreshold), -10.0 + 0.6 - 0.06, 1e-9);
@@ -461,7 +454,7 @@ TEST(QuorvelKnob, AChoiceFromTheMenuIsKnobPositionIAsOneGesture)
     editor.Click(r.MW(), r.MH());
   };
 
-  EditorHarness fet(View(true, kCompressorFet));
+  EditorHarness fet(ViewOptions(true, kCompressorFet));
   choose(fet, kFetRatio, 2);
   EXPECT_DOUBLE_EQ(Plain(fet, kFetRatio), kFetRatio12);
   EXPECT_EQ(GestureLines(fet.Handler()), (std::vector<std::string>{"begin 16", "perform 16 0.000000", "end 16"}));
@@ -471,7 +464,7 @@ TEST(QuorvelKnob, AChoiceFromTheMenuIsKnobPositionIAsOneGesture)
   EXPECT_DOUBLE_EQ(Plain(fet, kFetRatio), kFetRatioAll);
   EXPECT_TRUE(OneGesture(fet.Handler(), kFetRatio));
 
-  EditorHarness vca(View(true, kCompressorVca));
+  EditorHarness vca(ViewOptions(true, kCompressorVca));
   choose(vca, kVcaRelease, 3);
   EXPECT_DOUBLE_EQ(Plain(vca, kVcaRelease), kVcaRelease1200);
   EXPECT_TRUE(OneGesture(vca.Handler(), kVcaRelease));
@@ -485,7 +478,7 @@ TEST(QuorvelKnob, AChoiceFromTheMenuIsKnobPositionIAsOneGesture)
 
 TEST(QuorvelKnob, ADoubleClickResetsTheFaceAsOneGestureAndShowsTheGainZonesLabelForASecond)
 {
-  EditorHarness editor(View(true));
+  EditorHarness editor(ViewOptions(true));
   editor.SetParam(kThreshold, -40.0);
   const LayoutPoint face = Centre(kThreshold, true);
   editor.DoubleClick(face.x, face.y + 60.f); // on the read-out: not the knob's
@@ -517,7 +510,7 @@ TEST(QuorvelKnob, ADoubleClickResetsTheFaceAsOneGestureAndShowsTheGainZonesLabel
   EXPECT_EQ(editor.Plug().mAdviceFocus, kRatio);
 
   // A locked knob's double-click resets nothing but still takes the focus and closes the page.
-  EditorHarness opto(View(true, kCompressorOpto));
+  EditorHarness opto(ViewOptions(true, kCompressorOpto));
   opto.SetParam(kRatio, 8.0);
   SharedState(opto).mDetailPage = 5;
   const LayoutPoint ratio = Centre(kRatio, true);
@@ -530,7 +523,7 @@ TEST(QuorvelKnob, ADoubleClickResetsTheFaceAsOneGestureAndShowsTheGainZonesLabel
 
 TEST(QuorvelKnob, HoverPressAndAdviceFocusFollowTheKnobTouched)
 {
-  EditorHarness editor(View(true));
+  EditorHarness editor(ViewOptions(true));
   talvern::tooltip_visual::State& state = SharedState(editor);
   const LayoutPoint ratio = Centre(kRatio, true);
   editor.Move(ratio.x, ratio.y);
@@ -576,7 +569,7 @@ TEST(QuorvelKnob, HoverPressAndAdviceFocusFollowTheKnobTouched)
 
 TEST(QuorvelKnob, AResizeOrTheEditorClosingInTheMiddleOfADragStillEndsItsGesture)
 {
-  EditorHarness editor(View(true));
+  EditorHarness editor(ViewOptions(true));
   editor.SetParam(kThreshold, -40.0);
   const LayoutPoint at = Centre(kThreshold, true);
   const iplug::IMouseMod left(true);
@@ -635,7 +628,7 @@ void NewHistoryPoint(EditorHarness& editor) { editor.Plug().mGrHistoryWriteCount
 
 TEST(QuorvelKnob, TheZoneRingRisesAtOnceFallsWithFortyFiveMillisecondsAndEmptiesWithoutAudio)
 {
-  EditorHarness editor(View(true));
+  EditorHarness editor(ViewOptions(true));
   TalvernQuorvel& plug = editor.Plug();
   const auto frame = [&](float envelopeDb, double afterMs, bool newPoint = true) {
     plug.mDetectorEnvelopeDb = envelopeDb;
@@ -684,7 +677,7 @@ TEST(QuorvelKnob, EachZoneKnobMeasuresItsOwnLevelAgainstItsOwnThreshold)
   };
   for (const Case& c : cases)
   {
-    EditorHarness editor(View(true, c.character));
+    EditorHarness editor(ViewOptions(true, c.character));
     editor.SetParam(c.thresholdParam, c.thresholdSetting);
     // FET Drive reads the detector's peak, the others its envelope.
     editor.Plug().mDetectorEnvelopeDb = c.param == kFetDrive ? -60.f : -12.f;
@@ -703,7 +696,7 @@ TEST(QuorvelKnob, EachZoneKnobMeasuresItsOwnLevelAgainstItsOwnThreshold)
 
 TEST(QuorvelKnob, WhenNeitherFaceNorRingCanBeRenderedTheFallbackPaintsBothWithThePointerOnTop)
 {
-  EditorHarness editor(View(true));
+  EditorHarness editor(ViewOptions(true));
   editor.SetParam(kThreshold, -30.0); // position 0.5: the pointer straight up, over the ring's top
   editor.Plug().mDetectorEnvelopeDb = -12.f;
   NewHistoryPoint(editor);

@@ -1,7 +1,7 @@
 // The menus and two-half switches in a whole editor: menu texts and checks in both languages, the
 // host edits and resizes a choice makes, what a refused resize leaves, the language preference
 // and the curve range.
-#include "EditorControlFinder.h"
+#include "EditorControlLookup.h"
 #include "EditorHarness.h"
 
 #include "core/LanguagePreference.h"
@@ -12,7 +12,6 @@
 #include "editor/HeaderLanguageSelector.h"
 #include "editor/ModelSelector.h"
 #include "editor/QuorvelToggle.h"
-#include "editor/SizeMenu.h"
 #include "editor/SizeSelector.h"
 #include "editor/TransferViewToggle.h"
 #include "editor/ViewModeSelector.h"
@@ -215,9 +214,7 @@ TEST(Menus, ACharacterChoiceIsOneEditThatMovesTheAdviceAndOpensItsPage)
     ClickCentre(editor, *FindControl<ModelSelector>(editor.Graphics()));
     ChooseItem(editor, row.item);
 
-    char perform[64];
-    std::snprintf(perform, sizeof(perform), "perform 13 %.6f", row.item / 3.0);
-    EXPECT_EQ(tqtest::GestureLines(editor.Handler()), (Lines{"begin 13", perform, "end 13"})) << row.item;
+    EXPECT_EQ(tqtest::GestureLines(editor.Handler()), tqtest::OneEditLines(kCompressorType, row.item / 3.0)) << row.item;
     EXPECT_EQ(editor.Plug().GetParam(kCompressorType)->Int(), row.item);
     EXPECT_EQ(editor.Plug().mAdviceFocus, row.focus);
     EXPECT_EQ(state.mDetailPage, row.page);
@@ -394,9 +391,7 @@ TEST(Menus, PeakControlSetsAttackAsOneEditOnlyWhereAttackIsEditable)
   ChooseItem(editor, 8);
   const iplug::IParam* attack = editor.Plug().GetParam(kAttack);
   EXPECT_DOUBLE_EQ(attack->Value(), 1.0);
-  char perform[64];
-  std::snprintf(perform, sizeof(perform), "perform 2 %.6f", attack->ToNormalized(1.0));
-  EXPECT_EQ(tqtest::GestureLines(editor.Handler()), (Lines{"begin 2", perform, "end 2"}));
+  EXPECT_EQ(tqtest::GestureLines(editor.Handler()), tqtest::OneEditLines(kAttack, attack->ToNormalized(1.0)));
   EXPECT_EQ(editor.Plug().mAdviceFocus, kAttack);
   EXPECT_EQ(editor.Plug().GetAdviceId(), 0);
 

@@ -1,7 +1,8 @@
 // The switches in a whole editor: which are shown and which take clicks in each character and
 // view, the host edits a click sends, the images, veils, knee highlight and hover frames drawn.
-#include "EditorControlFinder.h"
+#include "EditorControlLookup.h"
 #include "EditorHarness.h"
+#include "ImageMismatches.h"
 #include "PixelNear.h"
 
 #include "editor/AttackSource.h"
@@ -13,7 +14,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,14 +25,6 @@ using tqtest::FindBoundControl;
 using tqtest::FindControl;
 using tqtest::ViewOptions;
 using Lines = std::vector<std::string>;
-
-Lines OneEdit(int param, double normalized)
-{
-  char value[32];
-  std::snprintf(value, sizeof(value), "%.6f", normalized);
-  const std::string p = std::to_string(param);
-  return {"begin " + p, "perform " + p + " " + value, "end " + p};
-}
 
 Lines Gestures(EditorHarness& editor) { return tqtest::GestureLines(editor.Handler()); }
 
@@ -113,7 +105,7 @@ TEST(Switches, ShowAndTakeClicksByCharacterAndView)
           continue; // its place may belong to another switch (VCA's AUTO, the source button)
         editor.Handler().Clear();
         editor.Click(x, y);
-        EXPECT_EQ(Gestures(editor), active ? OneEdit(row.param, 1.0) : Lines{}) << where;
+        EXPECT_EQ(Gestures(editor), active ? tqtest::OneEditLines(row.param, 1.0) : Lines{}) << where;
         EXPECT_EQ(editor.Plug().GetParam(row.param)->Bool(), active) << where;
       }
     }
@@ -146,8 +138,8 @@ TEST(Switches, TwoQuickClicksOnBypassToggleItTwiceAndAnyButtonSwitches)
     editor.SetParam(kBypass, start);
     editor.Handler().Clear();
     editor.DoubleClick(bypass.MW(), bypass.MH());
-    Lines expected = OneEdit(kBypass, 1.0 - start);
-    for (const std::string& line : OneEdit(kBypass, start))
+    Lines expected = tqtest::OneEditLines(kBypass, 1.0 - start);
+    for (const std::string& line : tqtest::OneEditLines(kBypass, start))
       expected.push_back(line);
     EXPECT_EQ(Gestures(editor), expected) << start;
     EXPECT_EQ(editor.Plug().GetParam(kBypass)->Value(), start);
@@ -155,7 +147,7 @@ TEST(Switches, TwoQuickClicksOnBypassToggleItTwiceAndAnyButtonSwitches)
 
   editor.Handler().Clear();
   editor.Click(bypass.MW(), bypass.MH(), iplug::IMouseMod(false, true));
-  EXPECT_EQ(Gestures(editor), OneEdit(kBypass, 0.0));
+  EXPECT_EQ(Gestures(editor), tqtest::OneEditLines(kBypass, 0.0));
   EXPECT_EQ(editor.Plug().mAdviceFocus, kBypass);
 }
 
@@ -170,7 +162,7 @@ TEST(Switches, SoftKneeTakesTheHalfClickedAndSendsNothingForTheChosenOne)
 
   // The centre belongs to "soft"; a quick second click there is a second click, not a reset.
   editor.DoubleClick(knee.MW(), knee.MH());
-  EXPECT_EQ(Gestures(editor), OneEdit(kSoftKnee, 1.0));
+  EXPECT_EQ(Gestures(editor), tqtest::OneEditLines(kSoftKnee, 1.0));
   EXPECT_TRUE(editor.Plug().GetParam(kSoftKnee)->Bool());
 
   // The chosen half carries the gold lines, the other none.
@@ -195,7 +187,7 @@ TEST(Switches, AutoAndSlowSwitchesTakeTheLeftButtonOnlyAndCloseAnOpenPageWhenAct
   EXPECT_EQ(Gestures(editor), Lines{});
   EXPECT_EQ(state.mDetailPage, 4);
   editor.Click(autoRelease.MW(), autoRelease.MH());
-  EXPECT_EQ(Gestures(editor), OneEdit(kAutoRelease, 1.0)) << "one edit, nothing after the release";
+  EXPECT_EQ(Gestures(editor), tqtest::OneEditLines(kAutoRelease, 1.0)) << "one edit, nothing after the release";
   EXPECT_EQ(state.mDetailPage, talvern::kDetailPageNone);
   EXPECT_EQ(state.mHoveredId, kAutoRelease) << "the hover, written on the way in";
   EXPECT_EQ(state.mPressedId, talvern::kHoverIdNone) << "only knobs and the main toggles press";
@@ -214,8 +206,8 @@ TEST(Switches, AutoAndSlowSwitchesTakeTheLeftButtonOnlyAndCloseAnOpenPageWhenAct
   EXPECT_EQ(Gestures(editor), Lines{});
   editor.SetParam(kFetSlowAttack, 1.0); // from on, a reset to the default would swallow the second click
   editor.DoubleClick(slow.MW(), slow.MH());
-  Lines twice = OneEdit(kFetSlowAttack, 0.0);
-  for (const std::string& line : OneEdit(kFetSlowAttack, 1.0))
+  Lines twice = tqtest::OneEditLines(kFetSlowAttack, 0.0);
+  for (const std::string& line : tqtest::OneEditLines(kFetSlowAttack, 1.0))
     twice.push_back(line);
   EXPECT_EQ(Gestures(editor), twice);
   EXPECT_EQ(state.mDetailPage, talvern::kDetailPageNone);

@@ -115,6 +115,19 @@ TEST(ValueFormatting, ChoiceTablesClampTheirIndex)
   EXPECT_STREQ(FetRatioLabel(9), "ALL");
 }
 
+TEST(ValueFormatting, FetRatioPositionsRunByRatioBothWays)
+{
+  const char* byRatio[] = {"4:1", "8:1", "12:1", "20:1", "ALL"};
+  for (int p = 0; p < kNumFetRatios; ++p)
+  {
+    const int choice = kFetRatioChoiceAtPosition[static_cast<size_t>(p)];
+    EXPECT_STREQ(FetRatioLabel(choice), byRatio[p]);
+    EXPECT_EQ(FetRatioPositionOfChoice(choice), p);
+  }
+  EXPECT_EQ(FetRatioPositionOfChoice(-3), FetRatioPositionOfChoice(kFetRatio12));
+  EXPECT_EQ(FetRatioPositionOfChoice(99), FetRatioPositionOfChoice(kFetRatioAll));
+}
+
 TEST(ValueFormatting, ShortBuffersAreCutLikeSnprintf)
 {
   char buffer[5] = {'x', 'x', 'x', 'x', 'x'};

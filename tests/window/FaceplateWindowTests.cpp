@@ -1,18 +1,9 @@
 // The faceplate in a real editor window: what the X server shows, read back pixel by pixel, in both
 // views, after a host resize, and with the pointer moved over the editor.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
-
-#include "FakePlugFrame.h"
-#include "FakeRunLoop.h"
-#include "core/TalvernQuorvel.h"
 #include "framework/graphics/IGraphics.h"
-#include "framework/vst3/IPlugView.h"
 
-// X11 last: its macros (Bool, None, ...) clash with ordinary names.
-#include "X11TestDisplay.h"
+// The fixture brings X11 in: its macros (Bool, None, ...) clash with ordinary names.
+#include "PluginWindowFixture.h"
 
 namespace
 {
@@ -23,59 +14,15 @@ using namespace Steinberg;
 constexpr long kUnlitGrSegmentRgb = 0x152421;
 constexpr long kBlack = 0x000000;
 
-class FaceplateWindow : public ::testing::Test
+class FaceplateWindow : public tqtest::PluginWindowFixture
 {
 protected:
-  void SetUp() override { ASSERT_TRUE(mHost.Ok()) << "needs an X server (run under xvfb-run)"; }
-
-  void TearDown() override
-  {
-    if (mView)
-    {
-      mView->removed();
-      mView->setFrame(nullptr);
-      mView->release();
-    }
-    if (mPlug)
-      mPlug->release();
-  }
-
-  Window Open(bool eduView, float scale)
-  {
-    mPlug = new TalvernQuorvel(iplug::InstanceInfo{});
-    mPlug->mEduView = eduView;
-    mPlug->mUIScale = scale;
-    mView = mPlug->createView(Vst::ViewType::kEditor);
-    if (!mView || mView->setFrame(&mFrame) != kResultOk
-        || mView->attached(reinterpret_cast<void*>(mHost.Parent()), kPlatformTypeX11EmbedWindowID) != kResultOk)
-      return 0;
-    Pump(3);
-    const auto children = mHost.Children(mHost.Parent());
-    return children.size() == 1 ? children[0] : 0;
-  }
-
-  void Pump(int rounds)
-  {
-    for (int i = 0; i < rounds; ++i)
-    {
-      XSync(mHost.Get(), False);
-      mLoop.Pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-
   // The window pixel under the middle of gain-reduction segment 0 at the editor's scale.
   long GrSegmentZero(Window child, bool eduView, float scale) const
   {
     const float x = eduView ? 692.f : 584.f;
     return mHost.ReadPixel(child, static_cast<int>(x * scale), static_cast<int>(172.f * scale));
   }
-
-  tqtest::X11TestDisplay mHost{1280, 1000};
-  tqtest::FakeRunLoop mLoop;
-  tqtest::FakePlugFrame mFrame{mLoop};
-  TalvernQuorvel* mPlug = nullptr;
-  IPlugView* mView = nullptr;
 };
 
 TEST_F(FaceplateWindow, ShowsAMeterSegmentInBothViewsAndAfterAResize)
@@ -98,9 +45,7 @@ TEST_F(FaceplateWindow, ShowsAMeterSegmentInBothViewsAndAfterAResize)
     ASSERT_NE(mPlug->GetUI(), nullptr);
     ASSERT_EQ(mPlug->GetUI()->GetDrawScale(), 1.f);
     EXPECT_EQ(GrSegmentZero(child, edu, 1.f), kUnlitGrSegmentRgb) << (edu ? "educational" : "compact");
-    TearDown();
-    mView = nullptr;
-    mPlug = nullptr;
+    Close();
   }
 }
 
@@ -127,9 +72,7 @@ TEST_F(FaceplateWindow, TheDrawingCoversTheWholeWindow)
     EXPECT_EQ(mHost.ReadPixel(child, w / 2, h - 1), inside) << "scale " << scale << ": last row";
     EXPECT_EQ(mHost.ReadPixel(child, w - 1, h / 3), mHost.ReadPixel(child, w - 2, h / 3))
       << "scale " << scale << ": last column";
-    TearDown();
-    mView = nullptr;
-    mPlug = nullptr;
+    Close();
   }
 }
 

@@ -1,19 +1,10 @@
 // A knob in a real editor window: an X drag (button, pointer motion, release) reaches the host as
 // one balanced gesture, and the cursor is hidden while it lasts and back where it was afterwards.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
-
-#include "FakePlugFrame.h"
-#include "FakeRunLoop.h"
-#include "core/TalvernQuorvel.h"
 #include "framework/graphics/IGraphics.h"
-#include "framework/vst3/IPlugView.h"
 #include "tests/host/FakeComponentHandler.h"
 
-// X11 last: its macros (Bool, None, ...) clash with ordinary names.
-#include "X11TestDisplay.h"
+// The fixture brings X11 in: its macros (Bool, None, ...) clash with ordinary names.
+#include "PluginWindowFixture.h"
 #include <X11/extensions/Xfixes.h>
 
 namespace
@@ -21,56 +12,20 @@ namespace
 using namespace Steinberg;
 using testhost::FakeComponentHandler;
 
-class KnobWindow : public ::testing::Test
+class KnobWindow : public tqtest::PluginWindowFixture
 {
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(mHost.Ok()) << "needs an X server (run under xvfb-run)";
+    PluginWindowFixture::SetUp();
+    if (HasFatalFailure())
+      return;
     int eventBase = 0;
     int errorBase = 0;
     ASSERT_TRUE(XFixesQueryExtension(mHost.Get(), &eventBase, &errorBase)) << "the X server shows no cursor images";
   }
 
-  void TearDown() override
-  {
-    if (mView)
-    {
-      mView->removed();
-      mView->setFrame(nullptr);
-      mView->release();
-    }
-    if (mPlug)
-    {
-      mPlug->setComponentHandler(nullptr);
-      mPlug->release();
-    }
-  }
-
-  Window Open()
-  {
-    mPlug = new TalvernQuorvel(iplug::InstanceInfo{});
-    mPlug->mEduView = true;
-    mPlug->mUIScale = 1.f;
-    mPlug->setComponentHandler(&mHandler);
-    mView = mPlug->createView(Vst::ViewType::kEditor);
-    if (!mView || mView->setFrame(&mFrame) != kResultOk
-        || mView->attached(reinterpret_cast<void*>(mHost.Parent()), kPlatformTypeX11EmbedWindowID) != kResultOk)
-      return 0;
-    Pump(3);
-    const auto children = mHost.Children(mHost.Parent());
-    return children.size() == 1 ? children[0] : 0;
-  }
-
-  void Pump(int rounds)
-  {
-    for (int i = 0; i < rounds; ++i)
-    {
-      XSync(mHost.Get(), False);
-      mLoop.Pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
+  Window Open() { return PluginWindowFixture::Open(true, 1.f, &mHandler); }
 
   // The cursor the server shows now is the editor's blank one: one pixel, fully transparent.
   bool CursorIsBlank() const
@@ -93,12 +48,7 @@ protected:
     XQueryPointer(mHost.Get(), window, &root, &child, &rootX, &rootY, &x, &y, &mask);
   }
 
-  tqtest::X11TestDisplay mHost{1280, 1000};
-  tqtest::FakeRunLoop mLoop;
-  tqtest::FakePlugFrame mFrame{mLoop};
   FakeComponentHandler mHandler;
-  TalvernQuorvel* mPlug = nullptr;
-  IPlugView* mView = nullptr;
 };
 
 TEST_F(KnobWindow, AnXDragOnThresholdIsOneGestureWithTheCursorHiddenUntilTheRelease)

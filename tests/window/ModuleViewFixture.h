@@ -1,21 +1,14 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "FakePlugFrame.h"
-#include "FakeRunLoop.h"
 #include "HostedPlugin.h"
 #include "framework/vst3/IPlugView.h"
 
-// X11 last: its macros (Bool, None, ...) clash with ordinary names.
-#include "X11TestDisplay.h"
+// The fixture brings X11 in: its macros (Bool, None, ...) clash with ordinary names.
+#include "HostWindowFixture.h"
 
 namespace tqtest
 {
@@ -48,17 +41,19 @@ inline int CountPixels(Display* display, Window window, std::uint32_t rgb)
 
 /** The built module's editor view, created by its controller, ready to be attached to the host
  *  window of a test X connection and driven by a fake run loop. */
-class ModuleView : public ::testing::Test
+class ModuleView : public HostWindowFixture
 {
 protected:
   explicit ModuleView(int hostWidth = 1400, int hostHeight = 1000, std::u16string hostName = u"Test Host")
-    : mHost(hostWidth, hostHeight), mHostName(std::move(hostName))
+    : HostWindowFixture(hostWidth, hostHeight), mHostName(std::move(hostName))
   {
   }
 
   void SetUp() override
   {
-    ASSERT_TRUE(mHost.Ok()) << "needs an X server (run under xvfb-run)";
+    HostWindowFixture::SetUp();
+    if (HasFatalFailure())
+      return;
     ASSERT_TRUE(mModule.IsLoaded()) << mModule.Error();
     mPlugin = std::make_unique<testhost::HostedPlugin>(mModule, mHostName);
     ASSERT_TRUE(mPlugin->IsValid());
@@ -76,28 +71,9 @@ protected:
     mPlugin.reset();
   }
 
-  void Pump(int rounds)
-  {
-    for (int i = 0; i < rounds; ++i)
-    {
-      XSync(mHost.Get(), False);
-      mLoop.Pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-
-  Window Child() const
-  {
-    const std::vector<Window> children = mHost.Children(mHost.Parent());
-    return children.size() == 1 ? children[0] : 0;
-  }
-
-  X11TestDisplay mHost;
   std::u16string mHostName;
   testhost::HostModule mModule;
   std::unique_ptr<testhost::HostedPlugin> mPlugin;
-  FakeRunLoop mLoop;
-  FakePlugFrame mFrame{mLoop};
   Steinberg::IPlugView* mView = nullptr;
 };
 

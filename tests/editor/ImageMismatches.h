@@ -1,39 +1,17 @@
 #pragma once
 
-// Opens editors of a given view, finds the layout's bound controls by parameter, and reads
-// the images they should show, so tests can compare what is drawn with the artwork itself.
+// Compares what an editor shows with the artwork itself, image by image.
 
-#include "EditorControlLookup.h"
 #include "EditorHarness.h"
 
 #include "editor/EditorImageLoader.h"
 #include "framework/graphics/APIBitmap.h"
 #include "framework/graphics/IGraphics.h"
 
+#include <cstdlib>
+
 namespace tqtest
 {
-
-// An editor of a view, character, language and scale.
-inline EditorOptions ViewOptions(bool edu, int character = kCompressorClean, int language = kLanguageEnglish,
-                                 float scale = 1.f)
-{
-  EditorOptions o;
-  o.mEduView = edu;
-  o.mCharacter = character;
-  o.mLanguage = language;
-  o.mScale = scale;
-  return o;
-}
-
-// The first attached control of class T bound to param; null when there is none.
-template <typename T>
-T* FindBoundControl(const iplug::IGraphics& g, int param)
-{
-  for (T* control : FindControls<T>(g))
-    if (control->GetParamIdx() == param)
-      return control;
-  return nullptr;
-}
 
 // How many of the image's opaque pixels differ (by more than 2 in a channel) from what the editor
 // shows at bounds: 0 when the image was drawn there, unscaled, at editor scale 1. Pixels of the
