@@ -232,7 +232,7 @@ void PlugView::StartTimers()
   mWindow->StartTimers(mFrame, static_cast<uint64>(std::max(1, 1000 / fps)), kIdleIntervalMs);
 }
 
-// ---- Run-loop callbacks ----
+// ---- Timer ticks ----
 
 void PlugView::OnEventsReady()
 {
@@ -279,7 +279,7 @@ void PlugView::RenderFrame(bool force)
   {
     cairo_surface_flush(surface);
     mWindow->Present(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
-                    cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
+                     cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
   }
   else
   {
