@@ -1,7 +1,7 @@
 # Sources with a platform body: a file Name.cpp holds the Linux body of its functions and a file
 # NameWin32.cpp beside it the Windows one. Some files exist for Linux alone (the X11 window, its
 # OpenGL presentation and the host run loop) and have no Windows sibling.
-set(TQ_LINUX_ONLY_SOURCE_REGEX "/(X11[^/]*|Glx[^/]*|XImagePresenter|RunLoop[^/]*|KeyboardMapping|PlugView)\\.cpp$")
+set(TQ_LINUX_ONLY_SOURCE_REGEX "/(X11[^/]*|Glx[^/]*|XImagePresenter|RunLoop[^/]*)\\.cpp$")
 
 # Turns the list variable `var` (absolute paths) into the sources of the platform being built:
 # on Windows each source with a Win32 sibling becomes that sibling and the Linux-only ones go;

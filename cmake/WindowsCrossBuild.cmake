@@ -57,7 +57,7 @@ set(TQ_WINDOWS_TESTS
   "windows_core_tests|tests/core/core_tests.exe|LANG=C.UTF-8|"
   "windows_core_language_french|tests/core/core_tests.exe|LANG=fr_FR.UTF-8|--gtest_filter=LanguageSetting.*"
   "windows_host_tests|tests/host/host_tests.exe||"
-  "windows_platform_tests|tests/windows/windows_platform_tests.exe|LANG=C.UTF-8|--gtest_filter=-SystemLanguage*:WindowRects*:EditorWindow*"
+  "windows_platform_tests|tests/windows/windows_platform_tests.exe|LANG=C.UTF-8|--gtest_filter=-SystemLanguage*:WindowRects*:EditorWindow*:*ModuleEditor*"
   "windows_language_english|tests/windows/windows_platform_tests.exe|LANG=C.UTF-8,TQ_EXPECTED_UI_LANGUAGE=en|--gtest_filter=SystemLanguage*"
   "windows_language_french|tests/windows/windows_platform_tests.exe|LANG=fr_FR.UTF-8,TQ_EXPECTED_UI_LANGUAGE=fr|--gtest_filter=SystemLanguage*")
 foreach(entry IN LISTS TQ_WINDOWS_TESTS)
@@ -75,10 +75,11 @@ foreach(entry IN LISTS TQ_WINDOWS_TESTS)
   endif()
 endforeach()
 
-# Windows need a display: their own prefix, started under a virtual X server.
+# Windows need a display: their own prefix, started under a virtual X server. The module's editor
+# opens here too.
 add_test(NAME windows_editor_window
          COMMAND xvfb-run -a bash ${TQ_WINE_TEST} alone ${TQ_WINDOWS_BINARY_DIR}/tests/windows/windows_platform_tests.exe
-                 --gtest_filter=WindowRects*:EditorWindow*
+                 --gtest_filter=WindowRects*:EditorWindow*:*ModuleEditor*
          WORKING_DIRECTORY ${TQ_WINDOWS_BINARY_DIR})
 set_tests_properties(windows_editor_window PROPERTIES TIMEOUT 300)
 

@@ -49,6 +49,11 @@ enum EVirtualKey : int
   kVK_OEM_MINUS = 0xBD,
   kVK_OEM_PERIOD = 0xBE,
   kVK_OEM_2 = 0xBF,      // '/?' on a US keyboard
+  kVK_OEM_3 = 0xC0,      // '`~'
+  kVK_OEM_4 = 0xDB,      // '[{'
+  kVK_OEM_5 = 0xDC,      // '\|'
+  kVK_OEM_6 = 0xDD,      // ']}'
+  kVK_OEM_7 = 0xDE,      // ''"'
 };
 
 } // namespace iplug

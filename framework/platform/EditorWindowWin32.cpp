@@ -95,12 +95,15 @@ void Win32EditorWindow::Close()
   if (mWindow == nullptr)
     return;
   HideCursor(false);
+  SetKeyboardFocus(false);
+  // Nothing reaches the sink while the window goes.
+  mSink = nullptr;
   mClosing = true;
   if (IsWindow(mWindow))
     DestroyWindow(mWindow);
   mClosing = false;
   mWindow = nullptr;
-  mSink = nullptr;
+  mFocusBefore = nullptr;
   mOnTimer = nullptr;
 }
 
@@ -147,9 +150,17 @@ void Win32EditorWindow::SetKeyboardFocus(bool take)
   if (mWindow == nullptr)
     return;
   if (take)
-    SetFocus(mWindow);
+  {
+    if (GetFocus() == mWindow)
+      return;
+    mFocusBefore = SetFocus(mWindow);
+  }
   else if (GetFocus() == mWindow)
-    SetFocus(GetParent(mWindow));
+  {
+    // Back to whoever had it, or to the host's window when that one is gone.
+    SetFocus(mFocusBefore != nullptr && IsWindow(mFocusBefore) ? mFocusBefore : GetParent(mWindow));
+    mFocusBefore = nullptr;
+  }
 }
 
 void Win32EditorWindow::HideCursor(bool hide)
@@ -212,12 +223,10 @@ bool Win32EditorWindow::Translate(UINT message, WPARAM wParam, LPARAM lParam)
       event.x = static_cast<float>(GET_X_LPARAM(lParam));
       event.y = static_cast<float>(GET_Y_LPARAM(lParam));
       ReadModifiers(event, wParam);
-      // A drag that leaves the window keeps reaching it until the button is released.
+      // A drag that leaves the window keeps reaching it until the button is released. The
+      // keyboard focus is the view's to move (typed entry only), not every click's.
       if (down)
-      {
         SetCapture(mWindow);
-        SetKeyboardFocus(true);
-      }
       else if ((wParam & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON)) == 0)
         ReleaseCapture();
       Send(event);
@@ -272,7 +281,11 @@ bool Win32EditorWindow::Translate(UINT message, WPARAM wParam, LPARAM lParam)
       return true;
     case WM_TIMER:
       if (mOnTimer)
-        mOnTimer(static_cast<unsigned>(wParam));
+      {
+        // The tick may close this window (and the callback with it): it runs from a copy.
+        const TimerCallback onTimer = mOnTimer;
+        onTimer(static_cast<unsigned>(wParam));
+      }
       return true;
     case WM_PAINT:
     {

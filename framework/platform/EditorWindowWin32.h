@@ -44,6 +44,7 @@ public:
   /** Shows the image (premultiplied BGRA words, as Cairo's ARGB32) at the top-left corner. */
   bool Present(const unsigned char* pixels, int width, int height, int stride);
 
+  /** Takes the keyboard focus, or gives it back to whoever had it before. */
   void SetKeyboardFocus(bool take);
   /** Hides the pointer over the window; showing it again puts it back where it was hidden. */
   void HideCursor(bool hide);
@@ -55,6 +56,7 @@ private:
   void Send(const WindowEvent& event);
 
   HWND mWindow = nullptr;
+  HWND mFocusBefore = nullptr;
   IWindowEventSink* mSink = nullptr;
   TimerCallback mOnTimer;
   int mWidth = 0;

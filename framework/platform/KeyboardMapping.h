@@ -8,12 +8,16 @@ namespace iplug
 // Keys reach the editor as Windows virtual-key codes with their UTF-8 text, whatever the source:
 // X11 key events or the host's IPlugView::onKeyDown/onKeyUp.
 
+// X11 keysyms (Linux only, X11KeyboardMapping.cpp).
+
 /** The virtual-key code of an X11 keysym; 0 for keys the editor knows nothing of. Pass the
  *  unshifted keysym for ordinary keys and the Num Lock-resolved one for keypad keys. */
 int VirtualKeyFromKeySym(unsigned long keysym);
 
 /** The character an X11 keysym types, or 0 when it types none. */
 char32_t CharacterFromKeySym(unsigned long keysym);
+
+// VST 3 key codes and characters, on every platform.
 
 /** The virtual-key code of a VST 3 virtual key code (KEY_BACK = 1 ...); 0 when unknown. */
 int VirtualKeyFromVst3KeyCode(int vst3KeyCode);

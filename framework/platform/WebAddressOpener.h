@@ -20,7 +20,7 @@ bool HasNetworkConnection();
 bool SpawnWebOpener(const char* program, const char* url);
 
 /** Linux: collects the exit status of every opener that has ended, without blocking. Returns how
- *  many are still running. */
+ *  many are still running (Windows: none ever are). */
 int ReapWebOpeners();
 
 /** Opens url when it is openable and the system reports a network connection (Linux: with

@@ -15,6 +15,12 @@ bool HasNetworkConnection()
   return InternetGetConnectedState(&flags, 0) != FALSE;
 }
 
+// The shell hands the address to the browser and leaves no child process of ours to collect.
+int ReapWebOpeners()
+{
+  return 0;
+}
+
 bool OpenWebAddress(const char* url)
 {
   if (!IsOpenableWebAddress(url) || !HasNetworkConnection())

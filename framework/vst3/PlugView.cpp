@@ -6,8 +6,6 @@
 #include "graphics/IGraphics.h"
 #include "graphics/IKeyPress.h"
 #include "platform/KeyboardMapping.h"
-#include "platform/RunLoopFdWatch.h"
-#include "platform/RunLoopTimer.h"
 #include "platform/WebAddressOpener.h"
 #include "plugin/IEditorDelegate.h"
 
@@ -70,7 +68,7 @@ private:
 };
 
 PlugView::PlugView(IEditorDelegate& delegate)
-  : mDelegate(delegate)
+  : mDelegate(delegate), mWindow(CreatePlugViewWindow())
 {
 }
 
@@ -78,13 +76,6 @@ PlugView::~PlugView()
 {
   Close();
   mRetiredGraphics.reset();
-  for (RunLoopTimer* timer : {mRedrawTimer, mIdleTimer})
-  {
-    if (timer)
-      timer->release();
-  }
-  if (mConnectionWatch)
-    mConnectionWatch->release();
 }
 
 // ---- FUnknown ----
@@ -126,7 +117,7 @@ uint32 PLUGIN_API PlugView::release()
 
 tresult PLUGIN_API PlugView::isPlatformTypeSupported(FIDString type)
 {
-  return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
+  return type && std::strcmp(type, PlugViewPlatformType()) == 0 ? kResultTrue : kResultFalse;
 }
 
 tresult PLUGIN_API PlugView::attached(void* parent, FIDString type)
@@ -140,7 +131,7 @@ tresult PLUGIN_API PlugView::attached(void* parent, FIDString type)
     bool opened = false;
     try
     {
-      opened = Open(reinterpret_cast<unsigned long>(parent));
+      opened = Open(parent);
     }
     catch (...)
     {
@@ -157,7 +148,7 @@ tresult PLUGIN_API PlugView::attached(void* parent, FIDString type)
   });
 }
 
-bool PlugView::Open(unsigned long parent)
+bool PlugView::Open(void* parent)
 {
   if (!mDelegate.mMakeGraphicsFunc)
     return false;
@@ -166,7 +157,7 @@ bool PlugView::Open(unsigned long parent)
     return false;
   if (mContentScale != 1.f)
     mGraphics->SetScreenScale(mContentScale);
-  if (!mWindow.Open(parent, mGraphics->WindowWidth(), mGraphics->WindowHeight()))
+  if (!mWindow->Open(parent, mGraphics->WindowWidth(), mGraphics->WindowHeight(), *this))
   {
     mGraphics.reset();
     return false;
@@ -174,8 +165,7 @@ bool PlugView::Open(unsigned long parent)
   mAttached = true;
   mOpening = true;
   mCheckSizeAfterOpen = true;
-  // The native handle that the platform queries (WindowRects) understand.
-  mGraphics->SetWindow(&mWindow);
+  mGraphics->SetWindow(mWindow->NativeHandle());
   mGraphics->SetPlatform(this);
   mDelegate.SetUI(mGraphics.get());
   mDelegate.SetEditorHost(this);
@@ -186,7 +176,7 @@ bool PlugView::Open(unsigned long parent)
   mDelegate.OnUIOpen();
   mOpening = false;
 
-  StartRunLoop();
+  StartTimers();
   // First frame now: the host's first tick may be late or never come.
   DrainEvents();
   RenderFrame(true);
@@ -208,13 +198,13 @@ void PlugView::Close()
 {
   if (mAttached && mGraphics)
     mDelegate.OnUIClose();
-  StopRunLoop();
+  mWindow->StopTimers();
   if (mDelegate.GetEditorHost() == this)
     mDelegate.SetEditorHost(nullptr);
   if (mDelegate.GetUI() == mGraphics.get())
     mDelegate.SetUI(nullptr);
   RetireGraphics();
-  mWindow.Close();
+  mWindow->Close();
   mAttached = false;
   mOpening = false;
   mResizePending = false;
@@ -236,62 +226,15 @@ void PlugView::RetireGraphics()
     mGraphics.reset();
 }
 
-void PlugView::StartRunLoop()
+void PlugView::StartTimers()
 {
-  if (!mFrame || mRunLoop)
-    return;
-  void* runLoop = nullptr;
-  if (mFrame->queryInterface(Linux::IRunLoop::iid.Data(), &runLoop) != kResultOk || !runLoop)
-    return;
-  mRunLoop = static_cast<Linux::IRunLoop*>(runLoop);
-
-  if (!mConnectionWatch)
-    mConnectionWatch = RunLoopFdWatch::Create([this]() { OnConnectionReady(); });
-  if (!mRedrawTimer)
-    mRedrawTimer = RunLoopTimer::Create([this]() { OnRedrawTimer(); });
-  if (!mIdleTimer)
-    mIdleTimer = RunLoopTimer::Create([this]() { OnIdleTimer(); });
-
-  // Some hosts select() on the registered descriptors only: without one, no timer ever fires.
-  mConnectionWatch->Start(mRunLoop, mWindow.ConnectionFd());
   const int fps = mGraphics && mGraphics->FPS() > 0 ? mGraphics->FPS() : 60;
-  mRedrawTimer->Start(mRunLoop, static_cast<uint64>(std::max(1, 1000 / fps)));
-  mIdleTimer->Start(mRunLoop, kIdleIntervalMs);
+  mWindow->StartTimers(mFrame, static_cast<uint64>(std::max(1, 1000 / fps)), kIdleIntervalMs);
 }
 
-void PlugView::StopRunLoop()
-{
-  // A stop from inside a callback takes effect when that callback returns.
-  if (mConnectionWatch)
-    mConnectionWatch->Stop();
-  if (mRedrawTimer)
-    mRedrawTimer->Stop();
-  if (mIdleTimer)
-    mIdleTimer->Stop();
-  if (mRunLoop)
-  {
-    mRunLoop->release();
-    mRunLoop = nullptr;
-  }
-  // New handler objects at the next opening: the old ones may still be held by the host.
-  for (RunLoopTimer** timer : {&mRedrawTimer, &mIdleTimer})
-  {
-    if (*timer)
-    {
-      (*timer)->release();
-      *timer = nullptr;
-    }
-  }
-  if (mConnectionWatch)
-  {
-    mConnectionWatch->release();
-    mConnectionWatch = nullptr;
-  }
-}
+// ---- Timer ticks ----
 
-// ---- Run-loop callbacks ----
-
-void PlugView::OnConnectionReady()
+void PlugView::OnEventsReady()
 {
   ScopedDispatch dispatch(*this);
   DrainEvents();
@@ -321,13 +264,12 @@ void PlugView::OnIdleTimer()
 
 void PlugView::DrainEvents()
 {
-  if (mWindow.IsOpen())
-    mWindow.ProcessEvents(*this);
+  mWindow->ProcessEvents();
 }
 
 void PlugView::RenderFrame(bool force)
 {
-  if (!mAttached || !mGraphics || mWindow.IsDestroyed())
+  if (!mAttached || !mGraphics || mWindow->IsDestroyed())
     return;
   if (!force && !mPresentPending && !mGraphics->IsDirty())
     return;
@@ -336,12 +278,12 @@ void PlugView::RenderFrame(bool force)
   if (surface)
   {
     cairo_surface_flush(surface);
-    mWindow.Present(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
-                    cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
+    mWindow->Present(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                     cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
   }
   else
   {
-    mWindow.Present(nullptr, 0, 0, 0);
+    mWindow->Present(nullptr, 0, 0, 0);
   }
   mPresentPending = false;
 }
@@ -374,10 +316,10 @@ void PlugView::SendChangedParameterValues(bool all)
 
 void PlugView::UpdateKeyboardFocus()
 {
-  if (!mGraphics || !mWindow.IsOpen())
+  if (!mGraphics || !mWindow->IsOpen())
     return;
-  // Only typed input holds the X keyboard focus, so the host keeps Space and its shortcuts.
-  mWindow.SetKeyboardFocus(mGraphics->WantsKeyboardFocus());
+  // Only typed input holds the keyboard focus, so the host keeps Space and its shortcuts.
+  mWindow->SetKeyboardFocus(mGraphics->WantsKeyboardFocus());
 }
 
 void PlugView::FlushPendingHostResize()
@@ -401,6 +343,8 @@ void PlugView::OnWindowEvent(const WindowEvent& event)
 {
   if (!mGraphics)
     return;
+  // Some windows deliver their messages straight from the host's loop, outside any tick.
+  ScopedDispatch dispatch(*this);
   const float scale = mGraphics->GetTotalScale() > 0.f ? mGraphics->GetTotalScale() : 1.f;
   const float x = event.x / scale;
   const float y = event.y / scale;
@@ -538,7 +482,7 @@ tresult PLUGIN_API PlugView::onSize(ViewRect* newSize)
     ScopedDispatch dispatch(*this);
     const int width = std::max(0, newSize->getWidth());
     const int height = std::max(0, newSize->getHeight());
-    mWindow.Resize(width, height);
+    mWindow->Resize(width, height);
     mCheckSizeAfterOpen = false; // the host has sized the view; the plug-in answers from here
     mInOnSize = true;
     try
@@ -633,14 +577,14 @@ bool PlugView::RequestHostResize(int w, int h)
   mRequestingResize = false;
   if (result != kResultOk)
     return false;
-  mWindow.Resize(w, h); // hosts that do not call onSize back still get a window of that size
+  mWindow->Resize(w, h); // hosts that do not call onSize back still get a window of that size
   mPresentPending = true;
   return true;
 }
 
 void PlugView::HideMouseCursor(bool hide)
 {
-  mWindow.HideCursor(hide);
+  mWindow->HideCursor(hide);
 }
 
 bool PlugView::OpenURL(const char* url)

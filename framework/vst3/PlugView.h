@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "IPlugView.h"
+#include "PlugViewWindow.h"
 #include "graphics/IGraphicsPlatform.h"
-#include "platform/WindowEvent.h"
-#include "platform/X11EditorWindow.h"
 #include "plugin/IEditorHost.h"
 
 namespace iplug
@@ -15,25 +14,22 @@ namespace iplug
 
 class IEditorDelegate;
 class IGraphics;
-class RunLoopFdWatch;
-class RunLoopTimer;
 
-/** The editor view of the module on Linux: an X11 child window of the host's window
- *  ("X11EmbedWindowID") that shows the graphics object the plug-in's graphics factory makes.
+/** The editor view of the module: a child window of the host's window (the platform's own kind,
+ *  see IPlugViewWindow) that shows the graphics object the plug-in's graphics factory makes.
  *
  *  Opening runs the graphics factory, creates the window, runs the layout once, sends every
  *  parameter's value to the controls and then calls the plug-in's OnUIOpen; closing calls OnUIClose
- *  first and then destroys the controls, the graphics object, the GL context and the window.
- *  Timers (20 ms idle, the redraw at the graphics' frame rate) and the X connection's events run
- *  on the host's UI thread through the IRunLoop of the host's IPlugFrame; there is no thread of
- *  our own. While attached the view is the delegate's IEditorHost, so size requests from the
- *  editor become IPlugFrame::resizeView calls (never from inside onSize: those wait for the next
- *  tick). No exception leaves any of the interface methods. */
+ *  first and then destroys the controls, the graphics object and the window. Timers (20 ms idle,
+ *  the redraw at the graphics' frame rate) and the window's events run on the host's UI thread;
+ *  there is no thread of our own. While attached the view is the delegate's IEditorHost, so size
+ *  requests from the editor become IPlugFrame::resizeView calls (never from inside onSize: those
+ *  wait for the next tick). No exception leaves any of the interface methods. */
 class PlugView final : public Steinberg::IPlugView,
                        public Steinberg::IPlugViewContentScaleSupport,
                        private IEditorHost,
                        private IGraphicsPlatform,
-                       private IWindowEventSink
+                       private IPlugViewWindowClient
 {
 public:
   static constexpr Steinberg::uint64 kIdleIntervalMs = 20;
@@ -68,14 +64,10 @@ public:
 private:
   ~PlugView();
 
-  bool Open(unsigned long parent);
+  bool Open(void* parent);
   void Close();
-  void StartRunLoop();
-  void StopRunLoop();
+  void StartTimers();
 
-  void OnRedrawTimer();
-  void OnIdleTimer();
-  void OnConnectionReady();
   void DrainEvents();
   void RenderFrame(bool force);
   void SendChangedParameterValues(bool all);
@@ -89,8 +81,11 @@ private:
   void HideMouseCursor(bool hide) override;
   bool OpenURL(const char* url) override;
   void RequestRedraw() override { mPresentPending = true; }
-  // IWindowEventSink
+  // IPlugViewWindowClient
   void OnWindowEvent(const WindowEvent& event) override;
+  void OnEventsReady() override;
+  void OnRedrawTimer() override;
+  void OnIdleTimer() override;
 
   /** Counts the view's callbacks in progress: what they use is destroyed only after they return. */
   class ScopedDispatch;
@@ -98,13 +93,9 @@ private:
   std::atomic<Steinberg::uint32> mRefCount{1};
   IEditorDelegate& mDelegate;
   Steinberg::IPlugFrame* mFrame = nullptr;
-  Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
   std::unique_ptr<IGraphics> mGraphics;
   std::unique_ptr<IGraphics> mRetiredGraphics;
-  X11EditorWindow mWindow;
-  RunLoopTimer* mRedrawTimer = nullptr;
-  RunLoopTimer* mIdleTimer = nullptr;
-  RunLoopFdWatch* mConnectionWatch = nullptr;
+  std::unique_ptr<IPlugViewWindow> mWindow;
   std::vector<double> mShownValues;
   float mContentScale = 1.f;
   float mMouseX = 0.f;

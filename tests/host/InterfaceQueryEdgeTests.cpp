@@ -65,10 +65,6 @@ TEST(InterfaceQueryEdges, InstanceAndViewRefusalsLeaveTheCallersPointerNull)
   EXPECT_EQ(plug.Component()->queryInterface(nullptr, &obj), kInvalidArgument);
   EXPECT_EQ(obj, nullptr);
 
-#if defined(_WIN32)
-  // The Windows module offers no editor view yet.
-  EXPECT_EQ(plug.Controller()->createView(ViewType::kEditor), nullptr);
-#else
   IPlugView* view = plug.Controller()->createView(ViewType::kEditor);
   ASSERT_NE(view, nullptr);
   obj = kStale;
@@ -78,7 +74,6 @@ TEST(InterfaceQueryEdges, InstanceAndViewRefusalsLeaveTheCallersPointerNull)
   EXPECT_NE(view->queryInterface(nullptr, &obj), kResultOk);
   EXPECT_EQ(obj, nullptr);
   view->release();
-#endif
   EXPECT_EQ(plug.Controller()->createView("no such view"), nullptr);
 }
 } // namespace

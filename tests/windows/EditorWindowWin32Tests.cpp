@@ -40,23 +40,6 @@ protected:
     return mWindow.Open(mHost, 320, 240, mSink, [this](unsigned id) { mTicks.push_back(id); });
   }
 
-  // Runs the thread's message loop, as the host does, until done() or the time is up.
-  template <typename Done>
-  void Pump(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(3000))
-  {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end)
-    {
-      MSG message;
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-      {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-      Sleep(1);
-    }
-  }
-
   const iplug::WindowEvent* Last(iplug::WindowEvent::EType type) const
   {
     for (auto it = mSink.mEvents.rbegin(); it != mSink.mEvents.rend(); ++it)
@@ -157,19 +140,19 @@ TEST_F(EditorWindow, TimersTickOnTheUiThreadUntilStopped)
 {
   ASSERT_TRUE(Open());
   ASSERT_TRUE(mWindow.StartTimer(7, 10));
-  Pump([this] { return mTicks.size() >= 3; });
+  PumpMessagesUntil([this] { return mTicks.size() >= 3; });
   ASSERT_GE(mTicks.size(), 3u);
   EXPECT_EQ(mTicks.front(), 7u);
   mWindow.StopTimer(7);
   mTicks.clear();
-  Pump([] { return false; }, std::chrono::milliseconds(100));
+  PumpMessagesFor(std::chrono::milliseconds(100));
   EXPECT_TRUE(mTicks.empty());
 }
 
 TEST_F(EditorWindow, PresentsTheImage)
 {
   ASSERT_TRUE(Open());
-  Pump([] { return false; }, std::chrono::milliseconds(50));
+  PumpMessagesFor(std::chrono::milliseconds(50));
   // Cairo's ARGB32 words in memory order: blue, green, red, alpha. Left half red, right half blue.
   const int width = 8, height = 4, stride = width * 4;
   std::vector<std::uint8_t> pixels(static_cast<size_t>(stride * height));
