@@ -19,7 +19,7 @@ namespace
 using iplug::IRECT;
 using tqtest::Attached;
 using tqtest::EditorHarness;
-using tqtest::Region;
+using tqtest::RegionPixels;
 
 talvern::tooltip_visual::State& StateOf(EditorHarness& editor)
 {
@@ -101,15 +101,15 @@ TEST(DetailPage, ThePageIsDrawnInItsPanel)
     const IRECT panel = GetDetailPanelRect(page);
     const IRECT above(panel.L, panel.T - 20.f, panel.R, panel.T - 4.f);
     editor.DrawFrame();
-    const std::vector<Rgba8> before = Region(editor, panel);
-    const std::vector<Rgba8> aboveBefore = Region(editor, above);
+    const std::vector<Rgba8> before = RegionPixels(editor, panel);
+    const std::vector<Rgba8> aboveBefore = RegionPixels(editor, above);
     StateOf(editor).mDetailPage = page;
     editor.DrawFrame();
-    EXPECT_FALSE(Region(editor, panel) == before);
-    EXPECT_TRUE(Region(editor, above) == aboveBefore) << "nothing above the panel";
+    EXPECT_FALSE(RegionPixels(editor, panel) == before);
+    EXPECT_TRUE(RegionPixels(editor, above) == aboveBefore) << "nothing above the panel";
     StateOf(editor).mDetailPage = -1;
     editor.DrawFrame();
-    EXPECT_TRUE(Region(editor, panel) == before);
+    EXPECT_TRUE(RegionPixels(editor, panel) == before);
   }
 }
 

@@ -91,14 +91,4 @@ inline int CountNear(const EditorHarness& editor, const iplug::IRECT& r, int red
   return n;
 }
 
-// Every pixel of an editor rectangle at scale 1, to compare two drawings of one place.
-inline std::vector<Rgba8> RegionPixels(const EditorHarness& editor, const iplug::IRECT& r)
-{
-  std::vector<Rgba8> pixels;
-  for (int y = static_cast<int>(r.T); y < static_cast<int>(r.B); ++y)
-    for (int x = static_cast<int>(r.L); x < static_cast<int>(r.R); ++x)
-      pixels.push_back(editor.Pixel(x, y));
-  return pixels;
-}
-
 } // namespace tqtest

@@ -14,7 +14,7 @@ namespace
 using iplug::IRECT;
 using tqtest::Attached;
 using tqtest::EditorHarness;
-using tqtest::Region;
+using tqtest::RegionPixels;
 
 TEST(GRInfoHover, TheZoneIsTheGrLabelOfEachView)
 {
@@ -51,13 +51,13 @@ TEST(GRInfoHover, TheCardFollowsTheMouseInsideTheZoneAndGoesWhenItLeaves)
   GRInfoHover& card = Attached<GRInfoHover>(editor);
   const IRECT cardArea(500, 0, 900, 120);
   editor.DrawFrame();
-  const std::vector<Rgba8> without = Region(editor, cardArea);
+  const std::vector<Rgba8> without = RegionPixels(editor, cardArea);
 
   editor.Move(690.f, 120.f);
   ASSERT_TRUE(card.IsHovering());
   EXPECT_EQ(card.GetCardRect(), IRECT(510, 8, 870, 106)) << "centred on the mouse, kept 8 below the top";
   editor.DrawFrame();
-  EXPECT_FALSE(Region(editor, cardArea) == without);
+  EXPECT_FALSE(RegionPixels(editor, cardArea) == without);
 
   editor.Move(700.f, 130.f);
   EXPECT_EQ(card.GetCardRect(), IRECT(520, 18, 880, 116));
@@ -65,7 +65,7 @@ TEST(GRInfoHover, TheCardFollowsTheMouseInsideTheZoneAndGoesWhenItLeaves)
   editor.Move(690.f, 160.f);
   EXPECT_FALSE(card.IsHovering());
   editor.DrawFrame();
-  EXPECT_TRUE(Region(editor, cardArea) == without);
+  EXPECT_TRUE(RegionPixels(editor, cardArea) == without);
 }
 
 TEST(GRInfoHover, NotShownUnderTheAboutPanelOrTheRestartNotice)
@@ -79,13 +79,13 @@ TEST(GRInfoHover, NotShownUnderTheAboutPanelOrTheRestartNotice)
     ASSERT_TRUE(card.IsHovering());
     (about ? editor.Plug().mAboutVisible : editor.Plug().mRestartNoticeVisible) = true;
     editor.DrawFrame();
-    const std::vector<Rgba8> underNotice = Region(editor, cardArea);
+    const std::vector<Rgba8> underNotice = RegionPixels(editor, cardArea);
     EXPECT_NE(editor.Graphics().GetMouseControl(690.f, 120.f), &card);
 
     editor.Move(10.f, 10.f);
     ASSERT_FALSE(card.IsHovering());
     editor.DrawFrame();
-    EXPECT_TRUE(Region(editor, cardArea) == underNotice) << "hidden at once, though the mouse had not moved";
+    EXPECT_TRUE(RegionPixels(editor, cardArea) == underNotice) << "hidden at once, though the mouse had not moved";
   }
 }
 

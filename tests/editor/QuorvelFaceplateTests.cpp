@@ -17,6 +17,7 @@
 namespace
 {
 using tqtest::EditorHarness;
+using tqtest::RegionPixels;
 using tqtest::ViewOptions;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -27,16 +28,6 @@ Rgba8 Opaque(SegmentRgb c) { return {c.r, c.g, c.b, 255}; }
 QuorvelFaceplate& FaceplateOf(EditorHarness& editor)
 {
   return *dynamic_cast<QuorvelFaceplate*>(editor.Graphics().GetControl(1));
-}
-
-// Every pixel of an editor rectangle, to compare two drawings of the same place.
-std::vector<Rgba8> Region(const EditorHarness& editor, const iplug::IRECT& r)
-{
-  std::vector<Rgba8> pixels;
-  for (int y = static_cast<int>(r.T); y < static_cast<int>(r.B); ++y)
-    for (int x = static_cast<int>(r.L); x < static_cast<int>(r.R); ++x)
-      pixels.push_back(editor.Pixel(x, y));
-  return pixels;
 }
 
 // The body of a level segment, right of its highlight line.
@@ -234,7 +225,7 @@ TEST(QuorvelFaceplate, LevelReadOutTurnsRedAboveZero)
   // The reddest pixel of the read-out: the gold ink is far greener than the red one.
   const auto inkGreen = [](const EditorHarness& editor, LayoutPoint at) {
     Rgba8 best;
-    for (const Rgba8& p : Region(editor, ReadoutArea(at)))
+    for (const Rgba8& p : RegionPixels(editor, ReadoutArea(at)))
       if (p.r > best.r)
         best = p;
     return best.g;
@@ -263,7 +254,7 @@ TEST(QuorvelFaceplate, GainReductionMeterCases)
     auto full = draw(20.f);
     for (int i : {0, 50, 96}) // the leading edge covers 97
       EXPECT_EQ(GrSegmentPixel(*full, i, edu), Opaque(GrSegmentColour(GrSegmentDb(i)))) << i;
-    EXPECT_EQ(Region(*full, readout), Region(*draw(18.f), readout));
+    EXPECT_EQ(RegionPixels(*full, readout), RegionPixels(*draw(18.f), readout));
 
     // 0.1 dB lights none, but the leading edge sits at the top of the column.
     auto slight = draw(0.1f);
@@ -283,8 +274,8 @@ TEST(QuorvelFaceplate, GainReductionMeterCases)
 
     // Not a number reads as 0 and prints "0.0", never reaching Cairo.
     auto nan = draw(kNaN);
-    EXPECT_EQ(Region(*nan, readout), Region(*draw(0.f), readout));
-    EXPECT_NE(Region(*nan, readout), Region(*draw(1.f), readout));
+    EXPECT_EQ(RegionPixels(*nan, readout), RegionPixels(*draw(0.f), readout));
+    EXPECT_NE(RegionPixels(*nan, readout), RegionPixels(*draw(1.f), readout));
     EXPECT_EQ(GrSegmentPixel(*nan, 0, edu), Opaque(UnlitGrSegmentColour(top)));
   }
 }
@@ -296,7 +287,7 @@ TEST(QuorvelFaceplate, DeltaStatusOnlyWhileDeltaIsOnAndBypassOff)
     editor.SetParam(kDelta, delta ? 1.0 : 0.0);
     editor.SetParam(kBypass, bypass ? 1.0 : 0.0);
     editor.DrawFrame();
-    return Region(editor, kDeltaStatusRect);
+    return RegionPixels(editor, kDeltaStatusRect);
   };
   const auto none = statusPixels(false, false);
   EXPECT_NE(statusPixels(true, false), none);
@@ -311,7 +302,7 @@ TEST(QuorvelFaceplate, DrawsTheSamePixelsUnderAFrenchLocale)
     editor.ProcessAudio(EditorHarness::Tone(1000.0, -6.0, 0.5, editor.SampleRate()));
     editor.Plug().mGrMeterDb = 6.5f;
     editor.DrawFrame();
-    return Region(editor, iplug::IRECT(0.f, 0.f, 1280.f, 744.f));
+    return RegionPixels(editor, iplug::IRECT(0.f, 0.f, 1280.f, 744.f));
   };
   ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
   const auto inC = frame();

@@ -18,7 +18,7 @@ namespace
 using iplug::IRECT;
 using tqtest::Attached;
 using tqtest::EditorHarness;
-using tqtest::Region;
+using tqtest::RegionPixels;
 using EKind = HoverHelp::EKind;
 
 void Hover(QuorvelTooltip& tooltip, int id, const IRECT& rect)
@@ -215,7 +215,7 @@ TEST(QuorvelTooltip, TheGainZonesTimedLabelEndsByTheEditorsClock)
   EXPECT_EQ(tooltip.GetHoverHelp().mKind, EKind::kNone) << "hovering alone shows nothing";
   editor.DrawFrame();
   const IRECT area(1100, 40, 1280, 140);
-  const std::vector<Rgba8> quiet = Region(editor, area);
+  const std::vector<Rgba8> quiet = RegionPixels(editor, area);
 
   s.mTimedParam = kOutputGain;
   s.mTimedUntil = editor.Clock().NowSeconds() + 1.0;
@@ -223,14 +223,14 @@ TEST(QuorvelTooltip, TheGainZonesTimedLabelEndsByTheEditorsClock)
   ASSERT_EQ(help.mKind, EKind::kLabel);
   EXPECT_EQ(help.mBox, IRECT(1148, 68, 1272, 113));
   editor.DrawFrame();
-  EXPECT_FALSE(Region(editor, area) == quiet);
+  EXPECT_FALSE(RegionPixels(editor, area) == quiet);
 
   editor.Clock().AdvanceMs(999.0);
   EXPECT_EQ(tooltip.GetHoverHelp().mKind, EKind::kLabel);
   editor.Clock().AdvanceMs(101.0);
   EXPECT_EQ(tooltip.GetHoverHelp().mKind, EKind::kNone);
   editor.DrawFrame();
-  EXPECT_TRUE(Region(editor, area) == quiet) << "gone at the next frame, with nothing else happening";
+  EXPECT_TRUE(RegionPixels(editor, area) == quiet) << "gone at the next frame, with nothing else happening";
 
   s.mTimedUntil = editor.Clock().NowSeconds() + 1.0;
   Hover(tooltip, kInputGain, GetKnobRect(6, true));
@@ -261,7 +261,7 @@ TEST(QuorvelTooltip, TheLabelIsDrawnFromTheStripOfTheLanguage)
     s.mPressedRect = GetKnobRect(id == kOutputGain ? 7 : 0, true);
     editor.DrawFrame();
     const IRECT box = tooltip.GetHoverHelp().mBox;
-    return Region(editor, IRECT(box.L, box.T + 3.f, box.R, box.T + 21.f));
+    return RegionPixels(editor, IRECT(box.L, box.T + 3.f, box.R, box.T + 21.f));
   };
   EXPECT_TRUE(titleRow(kLanguageEnglish, kThreshold) == titleRow(kLanguageFrench, kThreshold)) << "the same word";
   EXPECT_FALSE(titleRow(kLanguageEnglish, kOutputGain) == titleRow(kLanguageFrench, kOutputGain))
@@ -274,7 +274,7 @@ TEST(QuorvelTooltip, TheLabelIsDrawnFromTheStripOfTheLanguage)
   editor.DrawFrame();
   const IRECT box = tooltip.GetHoverHelp().mBox;
   int ink = 0;
-  for (const Rgba8& p : Region(editor, IRECT(box.L, box.T + 24.f, box.R, box.T + 41.f)))
+  for (const Rgba8& p : RegionPixels(editor, IRECT(box.L, box.T + 24.f, box.R, box.T + 41.f)))
     ink += p.r > 200 && p.g > 200 && p.b > 200;
   EXPECT_GT(ink, 20);
 }
