@@ -1,4 +1,4 @@
-#include "PlugViewWindow.h"
+#include "NativePlugViewWindow.h"
 
 #include "platform/RunLoopFdWatch.h"
 #include "platform/RunLoopTimer.h"
@@ -13,7 +13,7 @@ namespace
 /** The editor view's window on Linux: an X11 child window of the host's window
  *  ("X11EmbedWindowID"), whose timers and X connection run on the host's UI thread through the
  *  IRunLoop of the host's IPlugFrame; there is no thread of our own. */
-class X11PlugViewWindow final : public IPlugViewWindow
+class X11PlugViewWindow final : public NativePlugViewWindow<X11EditorWindow>
 {
 public:
   ~X11PlugViewWindow() override
@@ -43,7 +43,6 @@ public:
     mClient = nullptr;
   }
 
-  bool IsOpen() const override { return mWindow.IsOpen(); }
   bool IsDestroyed() const override { return mWindow.IsDestroyed(); }
   // The native handle that the platform queries (WindowRects) understand.
   void* NativeHandle() override { return &mWindow; }
@@ -107,18 +106,7 @@ public:
       mWindow.ProcessEvents(*mClient);
   }
 
-  void Resize(int width, int height) override { mWindow.Resize(width, height); }
-
-  void Present(const unsigned char* pixels, int width, int height, int stride) override
-  {
-    mWindow.Present(pixels, width, height, stride);
-  }
-
-  void SetKeyboardFocus(bool take) override { mWindow.SetKeyboardFocus(take); }
-  void HideCursor(bool hide) override { mWindow.HideCursor(hide); }
-
 private:
-  X11EditorWindow mWindow;
   IPlugViewWindowClient* mClient = nullptr;
   Linux::IRunLoop* mRunLoop = nullptr;
   RunLoopTimer* mRedrawTimer = nullptr;

@@ -1,4 +1,4 @@
-#include "PlugViewWindow.h"
+#include "NativePlugViewWindow.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ namespace
 /** The editor view's window on Windows: a Win32 child window of the host's window ("HWND").
  *  Hosts on Windows offer no run loop: the timers are the window's own (SetTimer), and its
  *  messages, input among them, arrive through the host's message loop on the UI thread. */
-class Win32PlugViewWindow final : public IPlugViewWindow
+class Win32PlugViewWindow final : public NativePlugViewWindow<Win32EditorWindow>
 {
 public:
   ~Win32PlugViewWindow() override { Close(); }
@@ -38,7 +38,6 @@ public:
     mClient = nullptr;
   }
 
-  bool IsOpen() const override { return mWindow.IsOpen(); }
   bool IsDestroyed() const override { return mOpened && !mWindow.IsOpen(); }
   // The handle that the platform queries (WindowRects) understand.
   void* NativeHandle() override { return mWindow.Handle(); }
@@ -64,16 +63,6 @@ public:
   // Messages reach the window procedure through the host's message loop.
   void ProcessEvents() override {}
 
-  void Resize(int width, int height) override { mWindow.Resize(width, height); }
-
-  void Present(const unsigned char* pixels, int width, int height, int stride) override
-  {
-    mWindow.Present(pixels, width, height, stride);
-  }
-
-  void SetKeyboardFocus(bool take) override { mWindow.SetKeyboardFocus(take); }
-  void HideCursor(bool hide) override { mWindow.HideCursor(hide); }
-
 private:
   static constexpr unsigned kRedrawTimer = 1;
   static constexpr unsigned kIdleTimer = 2;
@@ -90,7 +79,6 @@ private:
       mClient->OnIdleTimer();
   }
 
-  Win32EditorWindow mWindow;
   IPlugViewWindowClient* mClient = nullptr;
   bool mOpened = false;
   bool mTimersRunning = false;
