@@ -4,8 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "HostedPlugin.h"
-#include "framework/vst3/IPlugView.h"
+#include "HostedEditorView.h"
 
 // The fixture brings X11 in: its macros (Bool, None, ...) clash with ordinary names.
 #include "HostWindowFixture.h"
@@ -41,11 +40,11 @@ inline int CountPixels(Display* display, Window window, std::uint32_t rgb)
 
 /** The built module's editor view, created by its controller, ready to be attached to the host
  *  window of a test X connection and driven by a fake run loop. */
-class ModuleView : public HostWindowFixture
+class ModuleView : public HostWindowFixture, protected HostedEditorView
 {
 protected:
   explicit ModuleView(int hostWidth = 1400, int hostHeight = 1000, std::u16string hostName = u"Test Host")
-    : HostWindowFixture(hostWidth, hostHeight), mHostName(std::move(hostName))
+    : HostWindowFixture(hostWidth, hostHeight), HostedEditorView(std::move(hostName))
   {
   }
 
@@ -54,27 +53,9 @@ protected:
     HostWindowFixture::SetUp();
     if (HasFatalFailure())
       return;
-    ASSERT_TRUE(mModule.IsLoaded()) << mModule.Error();
-    mPlugin = std::make_unique<testhost::HostedPlugin>(mModule, mHostName);
-    ASSERT_TRUE(mPlugin->IsValid());
-    mView = mPlugin->Controller()->createView(Steinberg::Vst::ViewType::kEditor);
-    ASSERT_NE(mView, nullptr);
+    CreateView();
   }
-  void TearDown() override
-  {
-    if (mView)
-    {
-      mView->removed();
-      mView->setFrame(nullptr);
-      mView->release();
-    }
-    mPlugin.reset();
-  }
-
-  std::u16string mHostName;
-  testhost::HostModule mModule;
-  std::unique_ptr<testhost::HostedPlugin> mPlugin;
-  Steinberg::IPlugView* mView = nullptr;
+  void TearDown() override { ReleaseView(); }
 };
 
 } // namespace tqtest

@@ -9,7 +9,7 @@
 
 #include "FakePlugFrame.h"
 #include "FakeRunLoop.h"
-#include "HostedPlugin.h"
+#include "HostedEditorView.h"
 #include "TestHostWindow.h"
 
 namespace
@@ -43,11 +43,11 @@ COLORREF PixelOf(HWND window, int x, int y)
   return colour & 0xFFFFFF;
 }
 
-class ModuleEditor : public ::testing::Test
+class ModuleEditor : public ::testing::Test, protected tqtest::HostedEditorView
 {
 protected:
   explicit ModuleEditor(int hostWidth = 1000, int hostHeight = 900, std::u16string hostName = u"Test Host")
-    : mHostWidth(hostWidth), mHostHeight(hostHeight), mHostName(std::move(hostName))
+    : HostedEditorView(std::move(hostName)), mHostWidth(hostWidth), mHostHeight(hostHeight)
   {
   }
 
@@ -55,22 +55,12 @@ protected:
   {
     mHost = CreateTestHostWindow(mHostWidth, mHostHeight, true);
     ASSERT_NE(mHost, nullptr) << "no window: is a display set?";
-    ASSERT_TRUE(mModule.IsLoaded()) << mModule.Error();
-    mPlugin = std::make_unique<testhost::HostedPlugin>(mModule, mHostName);
-    ASSERT_TRUE(mPlugin->IsValid());
-    mView = mPlugin->Controller()->createView(Vst::ViewType::kEditor);
-    ASSERT_NE(mView, nullptr);
+    CreateView();
   }
 
   void TearDown() override
   {
-    if (mView)
-    {
-      mView->removed();
-      mView->setFrame(nullptr);
-      mView->release();
-    }
-    mPlugin.reset();
+    ReleaseView();
     if (mHost)
       DestroyWindow(mHost);
   }
@@ -105,13 +95,9 @@ protected:
 
   int mHostWidth;
   int mHostHeight;
-  std::u16string mHostName;
   HWND mHost = nullptr;
-  testhost::HostModule mModule;
-  std::unique_ptr<testhost::HostedPlugin> mPlugin;
   tqtest::FakeRunLoop mLoop;
   tqtest::FakePlugFrame mFrame{mLoop};
-  IPlugView* mView = nullptr;
 };
 
 TEST_F(ModuleEditor, OpensDrawsTakesAKnobDragAndClosesWithNothingLeft)
