@@ -1,5 +1,6 @@
 // The faceplate drawn headless: background choice, level bars, peak markers, read-outs and the
 // gain-reduction meter, probed pixel by pixel at scale 1.
+#include "DisplayTestSupport.h"
 #include "EditorHarness.h"
 
 #include "editor/FaceplateGeometry.h"
@@ -17,18 +18,13 @@
 namespace
 {
 using tqtest::EditorHarness;
+using tqtest::FaceplateOf;
 using tqtest::RegionPixels;
 using tqtest::ViewOptions;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 Rgba8 Opaque(SegmentRgb c) { return {c.r, c.g, c.b, 255}; }
-
-
-QuorvelFaceplate& FaceplateOf(EditorHarness& editor)
-{
-  return *dynamic_cast<QuorvelFaceplate*>(editor.Graphics().GetControl(1));
-}
 
 // The body of a level segment, right of its highlight line.
 Rgba8 LevelSegmentPixel(const EditorHarness& editor, int bar, int segment, bool edu)
