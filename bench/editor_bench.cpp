@@ -102,21 +102,21 @@ template <void (QuorvelFaceplate::*Part)(iplug::IGraphics&)>
 void BM_FaceplatePart(benchmark::State& state, bool edu)
 {
   auto editor = OpenEditor(edu, static_cast<float>(state.range(0)) / 100.f);
-  auto* faceplate = dynamic_cast<QuorvelFaceplate*>(editor->Graphics().GetControl(1));
+  QuorvelFaceplate& faceplate = tqtest::FaceplateOf(*editor);
   long n = 0;
   for (auto _ : state)
   {
     MoveMeters(editor->Plug(), n++);
-    (faceplate->*Part)(editor->Graphics());
+    (faceplate.*Part)(editor->Graphics());
   }
 }
 
 void BM_FaceplateBackground(benchmark::State& state, bool edu)
 {
   auto editor = OpenEditor(edu, static_cast<float>(state.range(0)) / 100.f);
-  auto* faceplate = dynamic_cast<QuorvelFaceplate*>(editor->Graphics().GetControl(1));
+  QuorvelFaceplate& faceplate = tqtest::FaceplateOf(*editor);
   for (auto _ : state)
-    editor->Graphics().DrawBitmap(faceplate->GetBackground(), faceplate->GetRECT(), 1, nullptr);
+    editor->Graphics().DrawBitmap(faceplate.GetBackground(), faceplate.GetRECT(), 1, nullptr);
 }
 
 void RegisterAll()
