@@ -888,19 +888,19 @@ void TalvernQuorvel::ProcessBlock(double** inputs, double** outputs, int nFrames
     switch (mEngine.GetCurrentModel())
     {
       case kCompressorClean:
-        route.steadyInputGain = &mEngine.GetClean().mInputGain;
+        route.steadyInputGain = &mEngine.GetClean().mControls.mInputGain.state;
         route.steadyGr = &mEngine.GetClean().mGainReductionDb;
         break;
       case kCompressorOpto:
-        route.steadyInputGain = &mEngine.GetOpto().mInputGain;
+        route.steadyInputGain = &mEngine.GetOpto().mControls.mInputGain.state;
         route.steadyGr = &mEngine.GetOpto().mGainReductionDb;
         break;
       case kCompressorFet:
-        route.steadyInputGain = &mEngine.GetFet().mInputGain;
+        route.steadyInputGain = &mEngine.GetFet().mControls.mInputGain.state;
         route.steadyGr = &mEngine.GetFet().mGainReductionDb;
         break;
       default:
-        route.steadyInputGain = &mEngine.GetVca().mInputGain;
+        route.steadyInputGain = &mEngine.GetVca().mControls.mInputGain.state;
         route.steadyGr = &mEngine.GetVca().mGainReductionDb;
         break;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FastMath.h"
+#include "engine/kernels/ExpLog.h"
 
 #include <cmath>
 
@@ -12,6 +12,16 @@ namespace dsp
 inline constexpr double kLn10 = 2.302585092994045684;
 inline constexpr double kDbToLn = kLn10 / 20.0; // 10^(dB/20) == exp(dB * kDbToLn)
 inline constexpr double kLnToDb = 20.0 / kLn10; // 20 log10(x) == log(x) * kLnToDb
+
+inline double Exp(double x)
+{
+  return simd::Exp(x);
+}
+
+inline double Log(double x)
+{
+  return simd::Log(x);
+}
 
 // One-pole coefficient of a time constant (seconds) at a sample rate: exp(-1 / (fs T)).
 inline double OnePoleCoeff(double seconds, double sampleRate)
@@ -29,23 +39,6 @@ inline double GainToDb(double gain)
   return Log(gain) * kLnToDb;
 }
 
-// Moves a smoother's state toward its target: state = target + coeff (state - target).
-inline double SmoothToward(double state, double target, double coeff)
-{
-  return target + coeff * (state - target);
-}
-
-// SmoothToward, then FlushBelow. A smoother that has reached its target stays there: the same
-// result (a flushed state is never a non-zero below the magnitude), for a compare instead of the
-// arithmetic, which is what most of the gain and switch smoothers cost once settled.
-inline double SmoothAndFlush(double state, double target, double coeff, double magnitude)
-{
-  if (state == target)
-    return state;
-  const double next = target + coeff * (state - target);
-  return std::fabs(next) < magnitude ? 0.0 : next;
-}
-
 // States below a small magnitude become 0, so decaying state never turns subnormal.
 inline double FlushBelow(double value, double magnitude)
 {
@@ -54,12 +47,6 @@ inline double FlushBelow(double value, double magnitude)
 
 // The characters' flush magnitude: silence must not leave any of their state subnormal.
 inline constexpr double kStateFlush = 1e-18;
-
-// SmoothAndFlush at the characters' flush magnitude.
-inline double SmoothState(double state, double target, double coeff)
-{
-  return SmoothAndFlush(state, target, coeff, kStateFlush);
-}
 
 // Main and detector samples are limited to this magnitude (+60 dBFS), far beyond any real signal,
 // so that no state can overflow and one wild sample cannot thump through the saturation filters

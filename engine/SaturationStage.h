@@ -1,9 +1,14 @@
 #pragma once
 
+#include "engine/CharacterBlock.h"
+
 // Oversampled saturation of one channel, shared by OPTO, FET and VCA. Two soft curves in series,
 // evaluated at four times the sample rate; only their residual (distorted minus linear) goes
 // through the polyphase interpolator and the decimator, so the linear path has no delay and the
 // stage adds no latency. The residual then passes a 5 Hz DC blocker and an output low-pass.
+//
+// A block runs as its stages: the interpolator, the curves and the decimator over the whole block
+// (a block kernel), then the two one-pole filters frame by frame.
 
 // Coefficients of the two curves; the first cubic grows with the saturation amount d.
 struct SaturationVoicing
@@ -28,74 +33,49 @@ public:
   // -18 dBFS: a sample of this amplitude meets the curves at 1.
   static constexpr double kReferenceLevel = 0.12589254117941673;
 
-  SaturationStage();
-
   // Sets both filter coefficients for the rate and the low-pass corner, then clears.
   void Prepare(double sampleRate, double cornerHz);
-  // Empties both rings and both filter states; keeps the coefficients.
+  // Empties the histories and both filter states; keeps the coefficients.
   void Clear();
-  // One base-rate sample: x * gain * makeup plus the filtered residual of the curves.
-  double Process(double x, double gain, double makeup, double gainReductionDb,
-                 const SaturationVoicing& voicing);
-  // Two channels with the same settings at once (the same result as Process on each, bit for
-  // bit, at a lower cost).
-  static void ProcessPair(SaturationStage& left, SaturationStage& right, double xL, double xR,
-                          double gain, double makeup, double gainReductionDb,
-                          const SaturationVoicing& voicing, double& outL, double& outR);
+  // n base-rate samples (at most CharacterBlock::kMaxFrames): x gain makeup plus the filtered
+  // residual of the curves, the amount set by each frame's gain reduction in dB.
+  void Process(const double* x, const double* gain, const double* makeup, const double* grDb,
+               const SaturationVoicing& voicing, int n, double* out);
+  // One sample.
+  double Process(double x, double gain, double makeup, double grDb, const SaturationVoicing& voicing);
+  // Both channels of a block with the same gains: the same as Process on each, their filters run
+  // side by side.
+  static void ProcessPair(SaturationStage& left, SaturationStage& right, const double* xL, const double* xR,
+                          const double* gain, const double* makeup, const double* grDb,
+                          const SaturationVoicing& voicing, int n, double* outL, double* outR);
 
-  // The stage picks its AVX2 kernel where the processor has it; this keeps it on the portable
-  // one (tests compare both, benchmarks measure both).
-  void UseBaselineKernel();
-
-  // Silent input into a stage whose filters hold nothing but zeros gives exactly 0 and leaves it
-  // as it is, so such frames skip the work: digital silence costs next to nothing.
+  // Silent input into a stage whose histories and filters hold nothing but zeros gives exactly 0
+  // and leaves it as it is, so such blocks skip the work: digital silence costs next to nothing.
   bool IsQuiet() const { return mZeroRun >= kQuietAfter && mDcState == 0.0 && mSmoothState == 0.0; }
 
   double GetDcState() const { return mDcState; }
   double GetSmoothState() const { return mSmoothState; }
 
 private:
-  friend struct SaturationKernels;
+  static constexpr int kInputsKept = kInterpolatorTaps - 1; // inputs before the newest
+  static constexpr int kGroupsKept = 16; // residual groups of four (one base-rate frame each) before the newest
+  // Zero inputs in a row, up to kQuietAfter: by then both histories hold only zeros (13 inputs
+  // reach the interpolator, 17 residual groups the decimator).
+  static constexpr int kQuietAfter = kInterpolatorTaps + kGroupsKept + 1;
 
-  // Inputs and residuals (in groups of four: one group per base-rate sample, phases 0..3) are
-  // kept in linear runs that slide: each frame appends to the end, and when a run is full its most
-  // recent entries move back to its start. The filters thus read one contiguous window without
-  // wrap-around, and a group of frames needs one check for room.
-  static constexpr int kResidualGroups = 17;              // the 65 residuals the decimator reads
-  static constexpr int kInputKeep = kInterpolatorTaps - 1; // inputs kept before the newest
-  static constexpr int kResidualKeep = kResidualGroups - 1;
-  static constexpr int kSlide = 64; // frames appended between two moves
-  alignas(32) double mInputs[kInputKeep + kSlide] = {};
-  alignas(32) double mResiduals[kResidualKeep + kSlide][4] = {};
-  // Frames appended since the last move: the newest frame's inputs are mInputs[mFill ..
-  // mFill + 12], the groups before it mResiduals[mFill .. mFill + 15].
-  int mFill = 0;
-  // Zero inputs in a row, up to kQuietAfter: by then both windows hold only zeros (13 inputs reach
-  // the interpolator, 17 residual groups the decimator).
-  static constexpr int kQuietAfter = kInterpolatorTaps + kResidualGroups;
+  // The decimated residual of each frame; false, with nothing changed, for silence into a quiet
+  // stage, whose output is 0.
+  bool Residual(const double* x, const double* gain, const double* makeup, const double* grDb,
+                const SaturationVoicing& voicing, int n, double* y);
+  // The DC blocker and the output low-pass of one residual.
+  double Filter(double y, double& dc, double& smooth) const;
+  void Finish(const double* x, const double* gain, const double* makeup, const double* y, int n, double* out);
+
+  double mInputs[kInputsKept] = {};
+  double mResiduals[kGroupsKept][4] = {};
   int mZeroRun = kQuietAfter;
   double mDcState = 0.0;
   double mDcCoeff = 0.0;
   double mSmoothState = 0.0;
   double mSmoothCoeff = 0.0;
-  using Kernel = double (*)(SaturationStage&, double x, double gain, double makeup,
-                            double cubic1, const SaturationVoicing&);
-  Kernel mKernel = nullptr;
-  using PairKernel = void (*)(SaturationStage&, SaturationStage&, double xL, double xR,
-                              double gain, double makeup, double cubic1, const SaturationVoicing&,
-                              double& outL, double& outR);
-
-  // Room for n more frames (n <= kSlide) in both runs, moving their recent entries back if need be.
-  void MakeRoom(int n)
-  {
-    if (mFill + n > kSlide)
-      Slide();
-  }
-  void Slide();
-
-  // The DC blocker and the output low-pass of one decimated residual.
-  double FilterResidual(double y);
 };
-
-// Fills a residual history with one value.
-void FillDelayLine(double* history, int length, double value);

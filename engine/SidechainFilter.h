@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CpuFeatures.h"
+#include "engine/kernels/Kernels.h"
 
 #include <immintrin.h>
 
@@ -384,7 +384,7 @@ inline void SidechainFilter::ProcessRun(const double* mainL, const double* mainR
                                         const double* scR, bool external, int n, double* detectorL,
                                         double* detectorR, double* peaks)
 {
-  if (dsp::HasAvx2AndFma())
+  if ((kernels::Avx2Kernels() != nullptr))
     ProcessRunAvx2(mainL, mainR, scL, scR, external, n, detectorL, detectorR, peaks);
   else
     ProcessRunSse2(mainL, mainR, scL, scR, external, n, detectorL, detectorR, peaks);
@@ -394,7 +394,7 @@ inline bool SidechainFilter::TryProcessRun(const double* mainL, const double* ma
                                            const double* scR, bool external, int n, double* detectorL,
                                            double* detectorR, double* peaks)
 {
-  if (dsp::HasAvx2AndFma())
+  if ((kernels::Avx2Kernels() != nullptr))
     return TryRunAvx2(mainL, mainR, scL, scR, external, n, detectorL, detectorR, peaks);
   return TryRunSse2(mainL, mainR, scL, scR, external, n, detectorL, detectorR, peaks);
 }

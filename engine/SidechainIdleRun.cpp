@@ -1,4 +1,5 @@
 #include "engine/SidechainIdleRun.h"
+#include "engine/kernels/Kernels.h"
 
 #include <immintrin.h>
 
@@ -162,7 +163,7 @@ bool SidechainIdleRun::StepChunk(SidechainFilter& filter, const ChunkFrames& fra
 
   // Eight weighted sums (four channels, two states); a silent side-chain adds nothing.
   ChunkSums sums;
-  if (dsp::HasAvx2AndFma())
+  if ((kernels::Avx2Kernels() != nullptr))
     WeightedSumsFma(frames, channels, sums);
   else
     WeightedSumsSse2(frames, channels, sums);

@@ -213,10 +213,10 @@ TEST(Characters, SilenceAfterLoudMaterialLeavesNoSubnormals)
     const FetModel& f = engine.GetFet();
     const VcaModel& v = engine.GetVca();
     const std::vector<const double*> states = {
-      &c.mEnvelope, &c.mGainReductionDb, &c.mMakeupSmoothedDb, &c.mMixSmoothed, &c.mProgrammeGrDb,
-      &o.mEnvelope, &o.mFastGrDb, &o.mSlowGrDb, &o.mProgramme, &o.mMakeupDb, &o.mMix,
-      &f.mGainReductionDb, &f.mProgramme, &f.mMakeupDb, &f.mMix,
-      &v.mEnvelopeL, &v.mEnvelopeR, &v.mGainReductionDb, &v.mProgramme, &v.mMix,
+      &c.mEnvelope, &c.mGainReductionDb, &c.mControls.mMakeup.state, &c.mControls.mMix.state, &c.mProgrammeGrDb,
+      &o.mEnvelope, &o.mFastGrDb, &o.mSlowGrDb, &o.mProgramme, &o.mControls.mMakeup.state, &o.mControls.mMix.state,
+      &f.mGainReductionDb, &f.mProgramme, &f.mControls.mMakeup.state, &f.mControls.mMix.state,
+      &v.mEnvelopeL, &v.mEnvelopeR, &v.mGainReductionDb, &v.mProgramme, &v.mControls.mMix.state,
     };
     double l = 1.0;
     double r = 1.0;

@@ -123,7 +123,7 @@ TEST_F(CrossFade, ShownCharacterAndItsGetters)
   EXPECT_EQ(mEngine.GetShownModel(), kVca);
   EXPECT_EQ(mEngine.GetGainReductionDb(), mEngine.GetVca().mGainReductionDb);
   EXPECT_EQ(mEngine.GetReleaseMs(), mEngine.GetVca().mReleaseMs);
-  EXPECT_EQ(mEngine.GetInputGain(), mEngine.GetVca().mInputGain);
+  EXPECT_EQ(mEngine.GetInputGain(), mEngine.GetVca().InputGain());
   EXPECT_EQ(mEngine.GetDetectorLevelDb(), mEngine.GetVca().mLevelDb);
 
   Run(kOpto, 2000);

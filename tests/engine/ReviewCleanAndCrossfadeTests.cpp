@@ -172,8 +172,7 @@ TEST(ReviewClean, FollowsItsDefinitionAcrossSettingsAndRates)
     for (const auto& [fs, level] : runs)
     {
       double worst = 0.0;
-      clean.mSampleRate = fs;
-      clean.Reset();
+      clean.Prepare(fs);
       reference.Reset(fs);
       for (int n = 0; n < 12000; ++n)
       {
@@ -189,7 +188,7 @@ TEST(ReviewClean, FollowsItsDefinitionAcrossSettingsAndRates)
         const double detL = tc.follows ? inL : 0.5 * inL;
         const double detR = tc.follows ? inR : 0.5 * inR;
         double outL, outR, refL, refR;
-        clean.ProcessSample(inL, inR, tc.stereo, detL, detR, tc.link, tc.follows, outL, outR);
+        ProcessFrame(clean, inL, inR, tc.stereo, detL, detR, tc.link, tc.follows, outL, outR);
         reference.Process(inL, inR, tc.stereo, detL, detR, tc.link, tc.follows, refL, refR);
         worst = std::max({worst, RelativeError(outL, refL), RelativeError(outR, refR),
                           RelativeError(clean.mEnvelope, reference.envelope),
@@ -217,8 +216,7 @@ TEST(ReviewCrossfade, OutputIsTheWeightedSumOfTheRunningCharacters)
   OptoModel opto;
   FetModel fet;
   VcaModel vca;
-  clean.mSampleRate = fs;
-  clean.Reset();
+  clean.Prepare(fs);
   opto.Prepare(fs);
   opto.Reset();
   fet.Prepare(fs);
@@ -287,10 +285,10 @@ TEST(ReviewCrossfade, OutputIsTheWeightedSumOfTheRunningCharacters)
       const auto run = [&](int k, double& l, double& r) {
         switch (k)
         {
-          case 0: clean.ProcessSample(inL, inR, true, inL, inR, true, true, l, r); break;
-          case 1: opto.ProcessSample(inL, inR, true, inL, inR, true, true, l, r); break;
-          case 2: fet.ProcessSample(inL, inR, true, inL, inR, true, true, l, r); break;
-          default: vca.ProcessSample(inL, inR, true, inL, inR, true, true, l, r); break;
+          case 0: ProcessFrame(clean, inL, inR, true, inL, inR, true, true, l, r); break;
+          case 1: ProcessFrame(opto, inL, inR, true, inL, inR, true, true, l, r); break;
+          case 2: ProcessFrame(fet, inL, inR, true, inL, inR, true, true, l, r); break;
+          default: ProcessFrame(vca, inL, inR, true, inL, inR, true, true, l, r); break;
         }
       };
       double expectL = 0.0, expectR = 0.0;

@@ -414,7 +414,7 @@ TEST(SidechainFilter, RunWithSettledCutoffMatchesProcessAndThePlainForm)
 
 TEST(SidechainFilter, Avx2RunMatchesSse2RunBitForBit)
 {
-  if (!dsp::HasAvx2AndFma())
+  if (!(kernels::Avx2Kernels() != nullptr))
     GTEST_SKIP() << "no AVX2 on this processor";
   // Resting and moving fades, a gliding cutoff, missing side-chain channels; the input carries NaN,
   // infinities, an overflow, tiny values near the flush and a decay into it. Runs of uneven
@@ -547,7 +547,7 @@ TEST(SidechainFilter, FastPassAloneSucceedsOnlyWhereItIsExact)
   using TryRun = bool (SidechainFilter::*)(const double*, const double*, const double*, const double*, bool, int,
                                            double*, double*, double*);
   std::vector<std::pair<const char*, TryRun>> builds = {{"SSE2", &SidechainFilter::TryRunSse2}};
-  if (dsp::HasAvx2AndFma())
+  if ((kernels::Avx2Kernels() != nullptr))
     builds.push_back({"AVX2", &SidechainFilter::TryRunAvx2});
   constexpr int kFrames = 203;
   for (const auto& [buildName, tryRun] : builds)

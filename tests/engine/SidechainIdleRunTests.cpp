@@ -253,7 +253,7 @@ TEST(SidechainIdleRun, MissingSidechainIsExactlySilence)
 
 TEST(SidechainIdleRun, BothBuildsOfTheChunkSumsAgree)
 {
-  if (!dsp::HasAvx2AndFma())
+  if (!(kernels::Avx2Kernels() != nullptr))
     GTEST_SKIP() << "no AVX2 and FMA on this processor";
   // One complete chunk leaves its frames and the tables of its cutoff behind.
   const Inputs in(SidechainIdleRun::kChunk);
