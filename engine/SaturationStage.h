@@ -63,12 +63,14 @@ private:
   // reach the interpolator, 17 residual groups the decimator).
   static constexpr int kQuietAfter = kInterpolatorTaps + kGroupsKept + 1;
 
-  // The decimated residual of each frame; false, with nothing changed, for silence into a quiet
-  // stage, whose output is 0.
-  bool Residual(const double* x, const double* gain, const double* makeup, const double* grDb,
-                const SaturationVoicing& voicing, int n, double* y);
+  // The decimated residual of each frame of one or two stages (the same gains); works[c] false,
+  // with nothing changed, for silence into a quiet stage, whose output is 0. Returns how many work.
+  static int Residuals(SaturationStage* const* stages, const double* const* x, int count, const double* gain,
+                       const double* makeup, const double* grDb, const SaturationVoicing& voicing, int n,
+                       double* const* y, bool* works);
   // The DC blocker and the output low-pass of one residual.
   double Filter(double y, double& dc, double& smooth) const;
+  void StoreFilters(double dc, double smooth);
   void Finish(const double* x, const double* gain, const double* makeup, const double* y, int n, double* out);
 
   double mInputs[kInputsKept] = {};

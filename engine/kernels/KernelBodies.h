@@ -100,30 +100,35 @@ void MixFactors(const double* inputGain, const double* g, const kernels::MixTerm
 // The four phases of a frame are the four lanes throughout: the interpolator's 13 taps meet the
 // inputs, both curves turn the interpolated phases into the residual r (gm d1 + d2) (u1 = s / r,
 // u2 = (u1 + d1) gm, d the curves' deviations, so the linear parts cancel exactly), and the
-// decimator's 17 groups of taps meet the residual groups, newest last.
-void SaturationResidual(const double* inputs, const double* gm, const double* cubic1,
-                        const kernels::SaturationCurves& curves, int n, double (*residuals)[4], double* y)
+// decimator's 17 groups of taps meet the residual groups, newest last. The channels of a frame go
+// side by side: their long chains of the curves' divisions overlap.
+template <int kChannels>
+[[gnu::always_inline]] inline void Residuals(const kernels::SaturationChannel* channels, const double* gm,
+                                             const double* cubic1, const kernels::SaturationCurves& curves, int n)
 {
   constexpr double kReference = 0.12589254117941673; // -18 dBFS meets the curves at 1
   const SaturationFilters& f = SaturationFilters::Get();
-  Vec rows[13];
-  for (int i = 0; i < 13; ++i)
-    rows[i] = simd::Load(f.interpolatorRows[i]);
   for (int i = 0; i < n; ++i)
   {
-    const double* window = inputs + i; // the 13 inputs up to frame i, oldest first
-    // Four partial sums, so that no sum waits on more than three others.
-    Vec part[4] = {rows[0] * window[0], rows[1] * window[1], rows[2] * window[2], rows[3] * window[3]};
-    for (int j = 4; j < 12; j += 4)
-      for (int l = 0; l < 4; ++l)
-        part[l] += rows[j + l] * window[j + l];
-    const Vec s = ((part[0] + part[1]) + (part[2] + part[3])) + rows[12] * window[12];
     const double frameGm = gm[i];
-    const Vec u1 = s * (1.0 / kReference);
-    const Vec d1 = CurveDeviation(u1, simd::Broadcast(cubic1[i]), curves.square1);
-    const Vec u2 = (u1 + d1) * frameGm;
-    const Vec d2 = CurveDeviation(u2, simd::Broadcast(curves.cubic2), curves.square2);
-    simd::Store(residuals[16 + i], kReference * (frameGm * d1 + d2));
+    const Vec frameCubic = simd::Broadcast(cubic1[i]);
+    for (int c = 0; c < kChannels; ++c)
+    {
+      const double* window = channels[c].inputs + i; // the 13 inputs up to frame i, oldest first
+      // Four partial sums, so that no sum waits on more than three others.
+      Vec part[4];
+      for (int l = 0; l < 4; ++l)
+        part[l] = simd::Load(f.interpolatorRows[l]) * window[l];
+      for (int j = 4; j < 12; j += 4)
+        for (int l = 0; l < 4; ++l)
+          part[l] += simd::Load(f.interpolatorRows[j + l]) * window[j + l];
+      const Vec s = ((part[0] + part[1]) + (part[2] + part[3])) + simd::Load(f.interpolatorRows[12]) * window[12];
+      const Vec u1 = s * (1.0 / kReference);
+      const Vec d1 = CurveDeviation(u1, frameCubic, curves.square1);
+      const Vec u2 = (u1 + d1) * frameGm;
+      const Vec d2 = CurveDeviation(u2, simd::Broadcast(curves.cubic2), curves.square2);
+      simd::Store(channels[c].residuals[16 + i], kReference * (frameGm * d1 + d2));
+    }
   }
   // Each frame's 17 groups, oldest first, meet the taps in four partial sums.
   const auto decimate = [&f](const double(*groups)[4]) {
@@ -135,12 +140,26 @@ void SaturationResidual(const double* inputs, const double* gm, const double* cu
         part[l] += simd::Load(groups[16 - g - l]) * simd::Load(f.decimatorGroups[g + l]);
     return ((part[0] + part[1]) + (part[2] + part[3])) + simd::Load(groups[0]) * simd::Load(f.decimatorGroups[16]);
   };
-  int i = 0;
-  for (; i + 4 <= n; i += 4)
-    simd::Store(y + i, simd::LaneSums(decimate(residuals + i), decimate(residuals + i + 1),
-                                      decimate(residuals + i + 2), decimate(residuals + i + 3)));
-  for (; i < n; ++i)
-    y[i] = simd::LaneSum(decimate(residuals + i));
+  for (int c = 0; c < kChannels; ++c)
+  {
+    const double(*residuals)[4] = channels[c].residuals;
+    double* y = channels[c].y;
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+      simd::Store(y + i, simd::LaneSums(decimate(residuals + i), decimate(residuals + i + 1),
+                                        decimate(residuals + i + 2), decimate(residuals + i + 3)));
+    for (; i < n; ++i)
+      y[i] = simd::LaneSum(decimate(residuals + i));
+  }
+}
+
+void SaturationResidual(const kernels::SaturationChannel* channels, int channelCount, const double* gm,
+                        const double* cubic1, const kernels::SaturationCurves& curves, int n)
+{
+  if (channelCount == 2)
+    Residuals<2>(channels, gm, cubic1, curves, n);
+  else
+    Residuals<1>(channels, gm, cubic1, curves, n);
 }
 
 // x counts where it is finite: elsewhere as 0, which leaves every extreme as it is.

@@ -26,6 +26,16 @@ struct SaturationCurves
   double square2;
 };
 
+// One channel of the saturation's block: inputs holds the 12 inputs before the block and then its
+// n; residuals the 16 residual groups of four before it, and receives the block's n after them;
+// y receives the decimated residual of each frame.
+struct SaturationChannel
+{
+  const double* inputs;
+  double (*residuals)[4];
+  double* y;
+};
+
 // Largest values and magnitudes of a block, all starting at 0, for the meters: samples that are
 // not finite count for nothing.
 struct Extremes
@@ -60,12 +70,10 @@ struct KernelSet
   // Every term is non-negative (s has the sign of dry), so the factored form cancels nothing.
   void (*mixFactors)(const double* inputGain, const double* g, const MixTerms& terms, int n, double* inputFactor,
                      double* compressedFactor);
-  // The saturation's interpolator, curves and decimator for n base-rate frames (SaturationStage).
-  // inputs holds the 12 inputs before the block and then its n; residuals the 16 residual groups
-  // before it, and receives the block's n after them; gm and cubic1 are per frame; y receives the
-  // decimated residual of each frame.
-  void (*saturationResidual)(const double* inputs, const double* gm, const double* cubic1, const SaturationCurves& curves,
-                             int n, double (*residuals)[4], double* y);
+  // The saturation's interpolator, curves and decimator for n base-rate frames of one or two
+  // channels with the same gm and first cubic per frame (SaturationStage).
+  void (*saturationResidual)(const SaturationChannel* channels, int channelCount, const double* gm,
+                             const double* cubic1, const SaturationCurves& curves, int n);
   // The extremes of x times g (g may be null: 1), and the largest magnitude of x.
   Extremes (*extremes)(const double* x, const double* g, int n);
   double (*peakMagnitude)(const double* x, int n);

@@ -157,7 +157,8 @@ TEST(BlockKernels, SaturationResidualIsTheFiltersAndCurvesWrittenOut)
         for (int l = 0; l < 4; ++l)
           residuals[g][l] = older[static_cast<size_t>(1 + 4 * g + l)];
       std::vector<double> y(static_cast<size_t>(n));
-      k->saturationResidual(inputs.data() + 1, gm.data() + 1, cubic1.data() + 1, curves, n, residuals, y.data());
+      const kernels::SaturationChannel channel{inputs.data() + 1, residuals, y.data()};
+      k->saturationResidual(&channel, 1, gm.data() + 1, cubic1.data() + 1, curves, n);
 
       // The plain way: every residual at four times the rate in order, then the 65 taps.
       std::vector<double> stream(older.begin() + 1, older.end());
