@@ -39,3 +39,18 @@ void CharacterInputs::Level(int n, double* level) const
   for (int i = 0; i < n; ++i)
     level[i] = detectorL[i] < detectorR[i] ? detectorR[i] : detectorL[i];
 }
+
+void CharacterInputs::Read(const CharacterBlock& block, CommonControls& controls, ControlValues& values)
+{
+  controls.Run(block.frames, values);
+  Read(block, values.inputGain);
+}
+
+void CharacterInputs::Publish(const CharacterBlock& block, const ControlValues& values, const double* reductionDb)
+{
+  for (int i = 0; i < block.frames; ++i)
+  {
+    block.inputGains[i] = values.inputGain[i];
+    block.reductions[i] = reductionDb[i];
+  }
+}

@@ -134,9 +134,8 @@ void CleanModel::Process(const CharacterBlock& b)
     return;
   const kernels::KernelSet& k = kernels::Kernels();
   ControlValues v;
-  mControls.Run(n, v);
   CharacterInputs in;
-  in.Read(b, v.inputGain);
+  in.Read(b, mControls, v);
   double level[kMax];
   in.Level(n, level);
 

@@ -143,7 +143,8 @@ void FetModel::Process(const CharacterBlock& b)
     return;
   const kernels::KernelSet& k = kernels::Kernels();
   ControlValues v;
-  mControls.Run(n, v);
+  CharacterInputs in;
+  in.Read(b, mControls, v);
   double drive[kMax];
   double driveDb[kMax];
   const bool driveSettled = mDrive.Settled();
@@ -160,8 +161,6 @@ void FetModel::Process(const CharacterBlock& b)
   else
     k.gainToDb(drive, 0.0, n, driveDb);
 
-  CharacterInputs in;
-  in.Read(b, v.inputGain);
   double level[kMax];
   in.Level(n, level);
   double levelDb[kMax];
@@ -174,11 +173,7 @@ void FetModel::Process(const CharacterBlock& b)
   k.dbToGain(reduction, -1.0, n, gain);
   SaturatedOutput(mStages, mFetParams.ratio == kRatioAll ? kVoicingFetAll : kVoicingFet, in, v, gain, reduction, drive,
                   b);
-  for (int i = 0; i < n; ++i)
-  {
-    b.inputGains[i] = v.inputGain[i];
-    b.reductions[i] = reduction[i];
-  }
+  CharacterInputs::Publish(b, v, reduction);
 }
 
 double FetModel::GetEnvelope() const

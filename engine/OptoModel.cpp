@@ -104,9 +104,8 @@ void OptoModel::Process(const CharacterBlock& b)
     return;
   const kernels::KernelSet& k = kernels::Kernels();
   ControlValues v;
-  mControls.Run(n, v);
   CharacterInputs in;
-  in.Read(b, v.inputGain);
+  in.Read(b, mControls, v);
   double level[kMax];
   in.Level(n, level);
 
@@ -129,9 +128,5 @@ void OptoModel::Process(const CharacterBlock& b)
   double gain[kMax];
   k.dbToGain(reduction, -1.0, n, gain);
   SaturatedOutput(mStages, kVoicingOpto, in, v, gain, reduction, nullptr, b);
-  for (int i = 0; i < n; ++i)
-  {
-    b.inputGains[i] = v.inputGain[i];
-    b.reductions[i] = reduction[i];
-  }
+  CharacterInputs::Publish(b, v, reduction);
 }

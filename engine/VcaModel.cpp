@@ -106,9 +106,8 @@ void VcaModel::Process(const CharacterBlock& b)
     return;
   const kernels::KernelSet& k = kernels::Kernels();
   ControlValues v;
-  mControls.Run(n, v);
   CharacterInputs in;
-  in.Read(b, v.inputGain);
+  in.Read(b, mControls, v);
 
   double level[kMax];
   HoldPeaks(in.detectorL, in.detectorR, b.FromInput() ? b.stereo : b.linked, n, level);
@@ -141,9 +140,5 @@ void VcaModel::Process(const CharacterBlock& b)
   double gain[kMax];
   k.dbToGain(reduction, -1.0, n, gain);
   SaturatedOutput(mStages, kVoicingVca, in, v, gain, reduction, nullptr, b);
-  for (int i = 0; i < n; ++i)
-  {
-    b.inputGains[i] = v.inputGain[i];
-    b.reductions[i] = reduction[i];
-  }
+  CharacterInputs::Publish(b, v, reduction);
 }
