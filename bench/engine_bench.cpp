@@ -215,8 +215,8 @@ void BM_SidechainFilter(benchmark::State& state)
   const auto run = [&] {
     const size_t at = f.position;
     f.position = (f.position + kBlock) & (f.left.size() - 1);
-    filter.ProcessRun(f.left.data() + at, f.right.data() + at, sideL.data() + at, sideR.data() + at, true,
-                      kBlock, f.outL.data(), f.outR.data());
+    filter.Process({f.left.data() + at, f.right.data() + at, sideL.data() + at, sideR.data() + at}, kBlock,
+                   {nullptr, nullptr, f.outL.data(), f.outR.data()});
     return f.outL[0] + f.outR[kBlock - 1];
   };
   for (int i = 0; i < 200; ++i)

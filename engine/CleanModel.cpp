@@ -62,18 +62,12 @@ void CleanModel::SetParameters(const CleanParams& p)
 
 inline double CleanModel::EnvelopeStep(double envelope, double level, double releaseCoeff) const
 {
-  // Both candidates are ready when the comparison is: the step waits on one product and a sum.
-  const double up = mAttackCoeff * envelope + (1.0 - mAttackCoeff) * level;
-  const double down = releaseCoeff * envelope + (1.0 - releaseCoeff) * level;
-  const double next = level > envelope ? up : down;
-  return next < kEnvelopeFlush ? 0.0 : next;
+  return dsp::FlushNonNegative(dsp::Follow(envelope, level, mAttackCoeff, releaseCoeff), kEnvelopeFlush);
 }
 
 inline double CleanModel::ProgrammeStep(double programme, double previousReduction) const
 {
-  const double c = previousReduction > programme ? mCoeff180ms : mCoeff350ms;
-  const double next = c * programme + (1.0 - c) * previousReduction;
-  return next < kProgrammeFlush ? 0.0 : next;
+  return dsp::FlushNonNegative(dsp::Follow(programme, previousReduction, mCoeff180ms, mCoeff350ms), kProgrammeFlush);
 }
 
 inline double CleanModel::ReductionOf(double envelope) const
@@ -82,7 +76,7 @@ inline double CleanModel::ReductionOf(double envelope) const
                                       mParams.softKnee);
 }
 
-void CleanModel::FollowEnvelope(const double* level, int n, double* envelope)
+inline void CleanModel::FollowEnvelope(const double* level, int n, double* envelope)
 {
   double e = mEnvelope;
   const double release = mReleaseCoeff;
@@ -91,7 +85,7 @@ void CleanModel::FollowEnvelope(const double* level, int n, double* envelope)
   mEnvelope = e;
 }
 
-void CleanModel::FollowProgramme(const double* reduction, int n)
+inline void CleanModel::FollowProgramme(const double* reduction, int n)
 {
   double p = mProgrammeGrDb;
   double previous = mGainReductionDb;
@@ -104,7 +98,7 @@ void CleanModel::FollowProgramme(const double* reduction, int n)
   mGainReductionDb = previous;
 }
 
-void CleanModel::FollowWithAutomaticRelease(const double* level, int n, double* reduction)
+inline void CleanModel::FollowWithAutomaticRelease(const double* level, int n, double* reduction)
 {
   double e = mEnvelope;
   double p = mProgrammeGrDb;
@@ -127,12 +121,14 @@ void CleanModel::FollowWithAutomaticRelease(const double* level, int n, double* 
   mGainReductionDb = r;
 }
 
-void CleanModel::Process(const CharacterBlock& b)
+void CleanModel::Process(const CharacterBlock& block)
+{
+  RunStages(block, [this](const CharacterBlock& b) __attribute__((always_inline)) { Stages(b); });
+}
+
+inline void CleanModel::Stages(const CharacterBlock& b)
 {
   const int n = b.frames;
-  if (n <= 0)
-    return;
-  const kernels::KernelSet& k = kernels::Kernels();
   ControlValues v;
   CharacterInputs in;
   in.Read(b, mControls, v);
@@ -147,14 +143,14 @@ void CleanModel::Process(const CharacterBlock& b)
     double envelope[kMax];
     FollowEnvelope(level, n, envelope);
     double levelDb[kMax];
-    k.gainToDb(envelope, kLevelFloor, n, levelDb);
-    k.cleanCurve(levelDb, mParams.thresholdDb, mSlope, mParams.softKnee, n, reduction);
+    kernels::GainToDb(envelope, kLevelFloor, n, levelDb);
+    kernels::CleanCurve(levelDb, mParams.thresholdDb, mSlope, mParams.softKnee, n, reduction);
     FollowProgramme(reduction, n);
     mReleaseInUseMs = mParams.releaseMs;
   }
 
   double gain[kMax];
-  k.dbToGain(reduction, -1.0, n, gain);
+  kernels::DbToGain(reduction, -1.0, n, gain);
   double dryFactor[kMax];
   double compressedFactor[kMax];
   CommonControls::MixFactors(v, gain, n, dryFactor, compressedFactor);

@@ -47,9 +47,10 @@ private:
   double ProgrammeStep(double programme, double previousReduction) const;
   double ReductionOf(double envelope) const;
 
-  void FollowEnvelope(const double* level, int n, double* envelope);
-  void FollowProgramme(const double* reduction, int n);
-  void FollowWithAutomaticRelease(const double* level, int n, double* reduction);
+  [[gnu::always_inline]] void Stages(const CharacterBlock& block);
+  [[gnu::always_inline]] void FollowEnvelope(const double* level, int n, double* envelope);
+  [[gnu::always_inline]] void FollowProgramme(const double* reduction, int n);
+  [[gnu::always_inline]] void FollowWithAutomaticRelease(const double* level, int n, double* reduction);
 
   // The last automatic release's coefficient, so a release that holds still costs no exponential.
   double mAutoReleaseMsOf = -1.0;

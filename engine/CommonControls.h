@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/CharacterBlock.h"
+#include "engine/DspMath.h"
+#include "engine/kernels/Kernels.h"
 
 // The controls every character shares: input and output gain, makeup, wet share, delta and
 // bypass, each a one-pole smoother toward the block's setting (20 ms for the gains and the
@@ -25,7 +27,21 @@ struct Smoother
   bool Settled() const { return state == target; }
 
   // n steps; out receives the state after each.
-  void Run(double coeff, int n, double* out);
+  void Run(double coeff, int n, double* out)
+  {
+    double s = state;
+    const double t = target;
+    if (s == t)
+      for (int i = 0; i < n; ++i)
+        out[i] = t;
+    else
+      for (int i = 0; i < n; ++i)
+      {
+        s = s - t < kSnap && t - s < kSnap ? t : t + coeff * (s - t);
+        out[i] = s;
+      }
+    state = s;
+  }
 };
 
 // A block's values of the controls, one per frame.
@@ -57,12 +73,42 @@ public:
   // The block's targets: linear gains, the makeup in the law's unit, the wet share.
   void SetTargets(double inputGain, double outputGain, double makeup, double wetShare, bool delta, bool bypass);
 
-  // The values of the next n frames.
-  void Run(int n, ControlValues& out);
+  // The values of the next n frames. Inline, like the block kernels' fronts: a character's block
+  // of one frame then reduces to straight code.
+  void Run(int n, ControlValues& out)
+  {
+    mInputGain.Run(mGainCoeff, n, out.inputGain);
+    mOutputGain.Run(mGainCoeff, n, out.outputGain);
+    mMix.Run(mSwitchCoeff, n, out.mix);
+    mDelta.Run(mSwitchCoeff, n, out.delta);
+    mBypass.Run(mSwitchCoeff, n, out.bypass);
+    if (mMakeupLaw == kMakeupLinear)
+      mMakeup.Run(mGainCoeff, n, out.makeup);
+    else if (mMakeup.Settled())
+    {
+      // A makeup that holds still costs one exponential, once.
+      if (mMakeupFactorOf != mMakeup.state)
+      {
+        mMakeupFactorOf = mMakeup.state;
+        mMakeupFactor = dsp::DbToGain(mMakeup.state);
+      }
+      for (int i = 0; i < n; ++i)
+        out.makeup[i] = mMakeupFactor;
+    }
+    else
+    {
+      double db[CharacterBlock::kMaxFrames];
+      mMakeup.Run(mGainCoeff, n, db);
+      kernels::DbToGain(db, 1.0, n, out.makeup);
+    }
+  }
 
   // The characters' last step: per frame the factors of the dry input and of the compressed
   // signal in the output, out = dry A + s B (kernels::KernelSet::mixFactors), for gain factors g.
-  static void MixFactors(const ControlValues& v, const double* g, int n, double* inputFactor, double* compressedFactor);
+  static void MixFactors(const ControlValues& v, const double* g, int n, double* inputFactor, double* compressedFactor)
+  {
+    kernels::MixFactors(v.inputGain, g, {v.outputGain, v.mix, v.delta, v.bypass}, n, inputFactor, compressedFactor);
+  }
 
   double InputGain() const { return mInputGain.state; }
   double OutputGain() const { return mOutputGain.state; }

@@ -154,38 +154,23 @@ int CompressorEngine::Crossfade(const CharacterBlock& block)
 
 void CompressorEngine::ProcessPiece(const CharacterBlock& block)
 {
-  int done = 0;
-  if (mFadeProgress < 1.0)
-  {
-    done = Crossfade(block);
-    if (done == block.frames)
-      return;
-    // The fade ends at this frame.
-    mFadeProgress = 1.0;
-    for (int k = 0; k < kNumModels; ++k)
-      mWeights[k] = k == mCurrentModel ? 1.0 : 0.0;
-  }
-  CharacterBlock rest = block;
-  rest.inL += done;
-  rest.inR += done;
-  if (rest.detL != nullptr)
-  {
-    rest.detL += done;
-    rest.detR += done;
-  }
-  rest.outL += done;
-  rest.outR += done;
-  rest.inputGains += done;
-  rest.reductions += done;
-  rest.frames -= done;
-  RunModel(mCurrentModel, rest);
+  if (mFadeProgress >= 1.0) [[likely]]
+    return RunModel(mCurrentModel, block);
+  const int done = Crossfade(block);
+  if (done == block.frames)
+    return;
+  // The fade ends at this frame.
+  mFadeProgress = 1.0;
+  for (int k = 0; k < kNumModels; ++k)
+    mWeights[k] = k == mCurrentModel ? 1.0 : 0.0;
+  RunModel(mCurrentModel, block.After(done));
 }
 
 void CompressorEngine::ProcessSample(double inL, double inR, bool stereo, double& outL, double& outR)
 {
   double gain;
   double reduction;
-  ProcessBlock(&inL, &inR, stereo, nullptr, nullptr, stereo, true, &outL, &outR, &gain, &reduction, 1);
+  ProcessPiece({&inL, &inR, nullptr, nullptr, &outL, &outR, &gain, &reduction, 1, stereo, stereo, true});
 }
 
 void CompressorEngine::ProcessSampleWithDetector(double inL, double inR, bool stereo, double detL, double detR,
@@ -194,8 +179,8 @@ void CompressorEngine::ProcessSampleWithDetector(double inL, double inR, bool st
 {
   double gain;
   double reduction;
-  ProcessBlock(&inL, &inR, stereo, &detL, &detR, linkDetector, detectorFollowsInputGain, &outL, &outR, &gain,
-               &reduction, 1);
+  ProcessPiece(
+    {&inL, &inR, &detL, &detR, &outL, &outR, &gain, &reduction, 1, stereo, linkDetector, detectorFollowsInputGain});
 }
 
 void CompressorEngine::ProcessBlock(const double* inL, const double* inR, bool stereo, const double* detL,

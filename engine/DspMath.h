@@ -45,6 +45,23 @@ inline double FlushBelow(double value, double magnitude)
   return std::fabs(value) < magnitude ? 0.0 : value;
 }
 
+// The same for a state that is never negative, with one comparison on its chain from frame to frame.
+inline double FlushNonNegative(double value, double magnitude)
+{
+  return value < magnitude ? 0.0 : value;
+}
+
+// One step of a one-pole follower toward its target, with the rise coefficient when the target
+// is above the state, else the fall coefficient: c state + (1 - c) target. Both candidates are
+// worked out while the comparison is, so that the step from one state to the next waits on one
+// product and a sum.
+inline double Follow(double state, double target, double rise, double fall)
+{
+  const double up = rise * state + (1.0 - rise) * target;
+  const double down = fall * state + (1.0 - fall) * target;
+  return target > state ? up : down;
+}
+
 // The characters' flush magnitude: silence must not leave any of their state subnormal.
 inline constexpr double kStateFlush = 1e-18;
 

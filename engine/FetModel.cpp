@@ -89,7 +89,7 @@ void FetModel::Reset()
 // Frame by frame: every step waits on the reduction of the frame before. The held peak of the
 // driven signal after the previous frame's gain (a 3 ms decay) is kept in decibels, where that
 // gain is its reduction, so the loop from one reduction to the next is additions and the curve.
-void FetModel::FeedbackLoop(const double* level, const double* levelDb, const double* driveDb, int n,
+inline void FetModel::FeedbackLoop(const double* level, const double* levelDb, const double* driveDb, int n,
                             double* reduction)
 {
   const int ratio = mFetParams.ratio;
@@ -107,7 +107,7 @@ void FetModel::FeedbackLoop(const double* level, const double* levelDb, const do
 
     // The programme memory follows the previous frame's reduction, full at 12 dB.
     const double memoryTarget = std::min(gr * (1.0 / 12.0), 1.0);
-    programme = dsp::FlushBelow(
+    programme = dsp::FlushNonNegative(
       memoryTarget + (memoryTarget > programme ? mProgrammeRiseCoeff : mProgrammeFallCoeff) * (programme - memoryTarget),
       dsp::kStateFlush);
     const double releaseSeconds = mReleaseBaseSeconds * (1.0 + mReleaseStretch * programme);
@@ -126,7 +126,7 @@ void FetModel::FeedbackLoop(const double* level, const double* levelDb, const do
     }
     // Between the reduction and the computed one (both at least 0, the step below 1): only the
     // upper limit can act. The held peak follows the change of gain at once.
-    const double next = dsp::FlushBelow(std::min(gr + step * (computed - gr), 60.0), dsp::kStateFlush);
+    const double next = dsp::FlushNonNegative(std::min(gr + step * (computed - gr), 60.0), dsp::kStateFlush);
     envelopeDb += gr - next;
     reduction[i] = gr = next;
     mReleaseMs = releaseSeconds * 1000.0;
@@ -136,12 +136,14 @@ void FetModel::FeedbackLoop(const double* level, const double* levelDb, const do
   mProgramme = programme;
 }
 
-void FetModel::Process(const CharacterBlock& b)
+void FetModel::Process(const CharacterBlock& block)
+{
+  RunStages(block, [this](const CharacterBlock& b) __attribute__((always_inline)) { Stages(b); });
+}
+
+inline void FetModel::Stages(const CharacterBlock& b)
 {
   const int n = b.frames;
-  if (n <= 0)
-    return;
-  const kernels::KernelSet& k = kernels::Kernels();
   ControlValues v;
   CharacterInputs in;
   in.Read(b, mControls, v);
@@ -159,18 +161,18 @@ void FetModel::Process(const CharacterBlock& b)
     std::fill(driveDb, driveDb + n, mDriveDb);
   }
   else
-    k.gainToDb(drive, 0.0, n, driveDb);
+    kernels::GainToDb(drive, 0.0, n, driveDb);
 
   double level[kMax];
   in.Level(n, level);
   double levelDb[kMax];
-  k.gainToDb(level, 1e-12, n, levelDb);
+  kernels::GainToDb(level, 1e-12, n, levelDb);
   mLevelDb = levelDb[n - 1];
 
   double reduction[kMax];
   FeedbackLoop(level, levelDb, driveDb, n, reduction);
   double gain[kMax];
-  k.dbToGain(reduction, -1.0, n, gain);
+  kernels::DbToGain(reduction, -1.0, n, gain);
   SaturatedOutput(mStages, mFetParams.ratio == kRatioAll ? kVoicingFetAll : kVoicingFet, in, v, gain, reduction, drive,
                   b);
   CharacterInputs::Publish(b, v, reduction);

@@ -46,8 +46,9 @@ public:
   double mReleaseMs = 250.0;
 
 private:
+  [[gnu::always_inline]] void Stages(const CharacterBlock& block);
   void DeriveFromSettings();
-  void FeedbackLoop(const double* level, const double* levelDb, const double* driveDb, int n, double* reduction);
+  [[gnu::always_inline]] void FeedbackLoop(const double* level, const double* levelDb, const double* driveDb, int n, double* reduction);
 
   // Per block: the attack step, and what the release step takes from the settings.
   double mAttackStep = 0.0;

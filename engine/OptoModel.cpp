@@ -11,10 +11,11 @@ namespace
 {
 constexpr int kMax = CharacterBlock::kMaxFrames;
 
-// A follower's step toward its target, flushed so that silence leaves nothing subnormal.
-inline double Toward(double state, double target, double coeff)
+// A follower's step toward its target (neither is ever negative), flushed so that silence leaves
+// nothing subnormal.
+inline double Toward(double state, double target, double rise, double fall)
 {
-  return dsp::FlushBelow(target + coeff * (state - target), dsp::kStateFlush);
+  return dsp::FlushNonNegative(dsp::Follow(state, target, rise, fall), dsp::kStateFlush);
 }
 } // namespace
 
@@ -57,29 +58,29 @@ void OptoModel::Reset()
   mReleaseSeconds = 0.4;
 }
 
-void OptoModel::FollowDetector(const double* level, int n, double* envelope)
+inline void OptoModel::FollowDetector(const double* level, int n, double* envelope)
 {
   double e = mEnvelope;
   for (int i = 0; i < n; ++i)
-    envelope[i] = e = Toward(e, level[i], level[i] > e ? mDetectorAttackCoeff : mDetectorReleaseCoeff);
+    envelope[i] = e = Toward(e, level[i], mDetectorAttackCoeff, mDetectorReleaseCoeff);
   mEnvelope = e;
 }
 
-void OptoModel::FollowProgramme(const double* target, int n, double* programme, double* releaseSeconds)
+inline void OptoModel::FollowProgramme(const double* target, int n, double* programme, double* releaseSeconds)
 {
   // Full at 8 dB of the curve's reduction.
   double p = mProgramme;
   for (int i = 0; i < n; ++i)
   {
     const double memoryTarget = std::clamp(target[i] * 0.125, 0.0, 1.0);
-    programme[i] = p = Toward(p, memoryTarget, memoryTarget > p ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
+    programme[i] = p = Toward(p, memoryTarget, mProgrammeRiseCoeff, mProgrammeFallCoeff);
     releaseSeconds[i] = 0.4 + 5.6 * p;
   }
   mProgramme = p;
   mReleaseSeconds = releaseSeconds[n - 1];
 }
 
-void OptoModel::FollowReduction(const double* target, const double* programme, const double* slowRelease, int n,
+inline void OptoModel::FollowReduction(const double* target, const double* programme, const double* slowRelease, int n,
                                 double* reduction)
 {
   double fast = mFastGrDb;
@@ -87,8 +88,8 @@ void OptoModel::FollowReduction(const double* target, const double* programme, c
   for (int i = 0; i < n; ++i)
   {
     const double t = target[i];
-    fast = Toward(fast, t, t > fast ? mFollowerAttackCoeff : mFastReleaseCoeff);
-    slow = Toward(slow, t, t > slow ? mFollowerAttackCoeff : slowRelease[i]);
+    fast = Toward(fast, t, mFollowerAttackCoeff, mFastReleaseCoeff);
+    slow = Toward(slow, t, mFollowerAttackCoeff, slowRelease[i]);
     const double slowShare = 0.18 + 0.26 * programme[i];
     reduction[i] = (1.0 - slowShare) * fast + slowShare * slow;
   }
@@ -97,12 +98,14 @@ void OptoModel::FollowReduction(const double* target, const double* programme, c
   mGainReductionDb = reduction[n - 1];
 }
 
-void OptoModel::Process(const CharacterBlock& b)
+void OptoModel::Process(const CharacterBlock& block)
+{
+  RunStages(block, [this](const CharacterBlock& b) __attribute__((always_inline)) { Stages(b); });
+}
+
+inline void OptoModel::Stages(const CharacterBlock& b)
 {
   const int n = b.frames;
-  if (n <= 0)
-    return;
-  const kernels::KernelSet& k = kernels::Kernels();
   ControlValues v;
   CharacterInputs in;
   in.Read(b, mControls, v);
@@ -112,21 +115,21 @@ void OptoModel::Process(const CharacterBlock& b)
   double envelope[kMax];
   FollowDetector(level, n, envelope);
   double levelDb[kMax];
-  k.gainToDb(envelope, 1e-12, n, levelDb);
+  kernels::GainToDb(envelope, 1e-12, n, levelDb);
   mLevelDb = levelDb[n - 1];
   double target[kMax];
-  k.optoCurve(levelDb, mPeakReduction, n, target);
+  kernels::OptoCurve(levelDb, mPeakReduction, n, target);
 
   double programme[kMax];
   double releaseSeconds[kMax];
   FollowProgramme(target, n, programme, releaseSeconds);
   double slowRelease[kMax];
-  k.onePoleCoeffs(releaseSeconds, mSampleRate, n, slowRelease);
+  kernels::OnePoleCoeffs(releaseSeconds, mSampleRate, n, slowRelease);
   double reduction[kMax];
   FollowReduction(target, programme, slowRelease, n, reduction);
 
   double gain[kMax];
-  k.dbToGain(reduction, -1.0, n, gain);
+  kernels::DbToGain(reduction, -1.0, n, gain);
   SaturatedOutput(mStages, kVoicingOpto, in, v, gain, reduction, nullptr, b);
   CharacterInputs::Publish(b, v, reduction);
 }

@@ -44,8 +44,9 @@ public:
   double mProgrammeFallCoeff = 0.0;   // 2.5 s
 
 private:
-  void FollowDetector(const double* level, int n, double* envelope);
-  void FollowProgramme(const double* target, int n, double* programme, double* releaseSeconds);
-  void FollowReduction(const double* target, const double* programme, const double* slowRelease, int n,
+  [[gnu::always_inline]] void Stages(const CharacterBlock& block);
+  [[gnu::always_inline]] void FollowDetector(const double* level, int n, double* envelope);
+  [[gnu::always_inline]] void FollowProgramme(const double* target, int n, double* programme, double* releaseSeconds);
+  [[gnu::always_inline]] void FollowReduction(const double* target, const double* programme, const double* slowRelease, int n,
                        double* reduction);
 };

@@ -55,15 +55,15 @@ void VcaModel::Reset()
 }
 
 // Peak holds with a 12 ms decay; unlinked, the right one copies the left.
-void VcaModel::HoldPeaks(const double* detectorL, const double* detectorR, bool linked, int n, double* level)
+inline void VcaModel::HoldPeaks(const double* detectorL, const double* detectorR, bool linked, int n, double* level)
 {
   double left = mEnvelopeL;
   double right = mEnvelopeR;
   const double decay = mPeakDecayCoeff;
   for (int i = 0; i < n; ++i)
   {
-    left = dsp::FlushBelow(std::max(left * decay, detectorL[i]), dsp::kStateFlush);
-    right = linked ? dsp::FlushBelow(std::max(right * decay, detectorR[i]), dsp::kStateFlush) : left;
+    left = dsp::FlushNonNegative(std::max(left * decay, detectorL[i]), dsp::kStateFlush);
+    right = linked ? dsp::FlushNonNegative(std::max(right * decay, detectorR[i]), dsp::kStateFlush) : left;
     level[i] = std::max(left, right);
   }
   mEnvelopeL = left;
@@ -71,40 +71,37 @@ void VcaModel::HoldPeaks(const double* detectorL, const double* detectorR, bool 
 }
 
 // Full at 8 dB; the automatic release grows from 100 to 1200 ms with it.
-void VcaModel::FollowProgramme(const double* target, int n, double* releaseMs)
+inline void VcaModel::FollowProgramme(const double* target, int n, double* releaseMs)
 {
   double p = mProgramme;
   for (int i = 0; i < n; ++i)
   {
     const double memoryTarget = std::clamp(target[i] * 0.125, 0.0, 1.0);
-    p = dsp::FlushBelow(
-      memoryTarget + (memoryTarget > p ? mProgrammeRiseCoeff : mProgrammeFallCoeff) * (p - memoryTarget),
-      dsp::kStateFlush);
+    p = dsp::FlushNonNegative(dsp::Follow(p, memoryTarget, mProgrammeRiseCoeff, mProgrammeFallCoeff), dsp::kStateFlush);
     releaseMs[i] = 100.0 + 1100.0 * p;
   }
   mProgramme = p;
 }
 
-void VcaModel::FollowReduction(const double* target, const double* releaseCoeff, int n, double* reduction)
+inline void VcaModel::FollowReduction(const double* target, const double* releaseCoeff, int n, double* reduction)
 {
   double gr = mGainReductionDb;
   for (int i = 0; i < n; ++i)
   {
-    const double t = target[i];
-    gr = t + (t > gr ? mAttackCoeff : releaseCoeff[i]) * (gr - t);
-    if (gr < 1e-10)
-      gr = 0.0;
+    gr = dsp::FlushNonNegative(dsp::Follow(gr, target[i], mAttackCoeff, releaseCoeff[i]), 1e-10);
     reduction[i] = gr;
   }
   mGainReductionDb = gr;
 }
 
-void VcaModel::Process(const CharacterBlock& b)
+void VcaModel::Process(const CharacterBlock& block)
+{
+  RunStages(block, [this](const CharacterBlock& b) __attribute__((always_inline)) { Stages(b); });
+}
+
+inline void VcaModel::Stages(const CharacterBlock& b)
 {
   const int n = b.frames;
-  if (n <= 0)
-    return;
-  const kernels::KernelSet& k = kernels::Kernels();
   ControlValues v;
   CharacterInputs in;
   in.Read(b, mControls, v);
@@ -112,11 +109,11 @@ void VcaModel::Process(const CharacterBlock& b)
   double level[kMax];
   HoldPeaks(in.detectorL, in.detectorR, b.FromInput() ? b.stereo : b.linked, n, level);
   double levelDb[kMax];
-  k.gainToDb(level, 1e-12, n, levelDb);
+  kernels::GainToDb(level, 1e-12, n, levelDb);
   mLevelDb = levelDb[n - 1];
   const curves::VcaRatioRow& row = curves::VcaRow(mVcaParams);
   double target[kMax];
-  k.vcaCurve(levelDb, curves::VcaThresholdDb(mVcaParams), row.kneeDb, row.kneeScale, row.slope, n, target);
+  kernels::VcaCurve(levelDb, curves::VcaThresholdDb(mVcaParams), row.kneeDb, row.kneeScale, row.slope, n, target);
 
   double releaseMs[kMax];
   FollowProgramme(target, n, releaseMs);
@@ -127,7 +124,7 @@ void VcaModel::Process(const CharacterBlock& b)
     double seconds[kMax];
     for (int i = 0; i < n; ++i)
       seconds[i] = releaseMs[i] * 0.001;
-    k.onePoleCoeffs(seconds, mSampleRate, n, releaseCoeff);
+    kernels::OnePoleCoeffs(seconds, mSampleRate, n, releaseCoeff);
   }
   else
   {
@@ -138,7 +135,7 @@ void VcaModel::Process(const CharacterBlock& b)
   FollowReduction(target, releaseCoeff, n, reduction);
 
   double gain[kMax];
-  k.dbToGain(reduction, -1.0, n, gain);
+  kernels::DbToGain(reduction, -1.0, n, gain);
   SaturatedOutput(mStages, kVoicingVca, in, v, gain, reduction, nullptr, b);
   CharacterInputs::Publish(b, v, reduction);
 }

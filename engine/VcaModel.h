@@ -42,7 +42,8 @@ public:
   double mReleaseMs = 300.0;
 
 private:
-  void HoldPeaks(const double* detectorL, const double* detectorR, bool linked, int n, double* level);
-  void FollowProgramme(const double* target, int n, double* releaseMs);
-  void FollowReduction(const double* target, const double* releaseCoeff, int n, double* reduction);
+  [[gnu::always_inline]] void Stages(const CharacterBlock& block);
+  [[gnu::always_inline]] void HoldPeaks(const double* detectorL, const double* detectorR, bool linked, int n, double* level);
+  [[gnu::always_inline]] void FollowProgramme(const double* target, int n, double* releaseMs);
+  [[gnu::always_inline]] void FollowReduction(const double* target, const double* releaseCoeff, int n, double* reduction);
 };

@@ -3,7 +3,7 @@
 // simd::Vec and the frames left over one at a time, through the same function template of
 // CurveMath.h or ExpLog.h, so the two can differ by rounding alone.
 #include "engine/SaturationFilters.h"
-#include "engine/kernels/CurveMath.h"
+#include "engine/kernels/Formulas.h"
 #include "engine/kernels/Kernels.h"
 
 namespace
@@ -21,34 +21,24 @@ template <class F>
     out[i] = f(in[i]);
 }
 
-template <class T>
-[[gnu::always_inline]] inline T Usable(T x)
-{
-  const T limited = x > 1000.0 ? simd::Splat<T>(1000.0) : (x < -1000.0 ? simd::Splat<T>(-1000.0) : x);
-  return x - x == 0.0 ? limited : simd::Splat<T>(0.0); // x - x is NaN exactly when x is not finite
-}
-
 void UsableSamples(const double* x, int n, double* out)
 {
-  EachValue(x, n, out, [](auto v) { return Usable(v); });
+  EachValue(x, n, out, [](auto v) { return simd::Usable(v); });
 }
-
-constexpr double kDbToLn = 2.302585092994045684 / 20.0;
-constexpr double kLnToDb = 20.0 / 2.302585092994045684;
 
 void DbToGain(const double* db, double sign, int n, double* gain)
 {
-  EachValue(db, n, gain, [sign](auto v) { return simd::Exp((sign * v) * kDbToLn); });
+  EachValue(db, n, gain, [sign](auto v) { return simd::DbToGain(v, sign); });
 }
 
 void GainToDb(const double* gain, double floor, int n, double* db)
 {
-  EachValue(gain, n, db, [floor](auto v) { return simd::Log(v > floor ? v : decltype(v){} + floor) * kLnToDb; });
+  EachValue(gain, n, db, [floor](auto v) { return simd::GainToDb(v, floor); });
 }
 
 void OnePoleCoeffs(const double* seconds, double fs, int n, double* coeff)
 {
-  EachValue(seconds, n, coeff, [fs](auto t) { return simd::Exp(-1.0 / (t * fs)); });
+  EachValue(seconds, n, coeff, [fs](auto t) { return simd::OnePoleCoeff(t, fs); });
 }
 
 void CleanCurve(const double* levelDb, double thresholdDb, double slope, bool softKnee, int n, double* grDb)
@@ -70,23 +60,18 @@ void VcaCurve(const double* levelDb, double thresholdDb, double kneeDb, double k
 void MixFactors(const double* inputGain, const double* g, const kernels::MixTerms& t, int n, double* inputFactor,
                 double* compressedFactor)
 {
-  const auto factors = [](auto gi, auto gain, auto go, auto mix, auto delta, auto bypass, auto& a, auto& b) {
-    const auto through = go * (1.0 - bypass);
-    a = gi * through * (delta * (1.0 - gain) + (1.0 - delta) * (1.0 - mix)) + bypass;
-    b = through * (1.0 - delta) * mix;
-  };
   int i = 0;
   using simd::Load;
   for (; i + simd::kLanes <= n; i += simd::kLanes)
   {
     Vec a, b;
-    factors(Load(inputGain + i), Load(g + i), Load(t.outputGain + i), Load(t.mix + i), Load(t.delta + i),
+    simd::MixFactors(Load(inputGain + i), Load(g + i), Load(t.outputGain + i), Load(t.mix + i), Load(t.delta + i),
             Load(t.bypass + i), a, b);
     simd::Store(inputFactor + i, a);
     simd::Store(compressedFactor + i, b);
   }
   for (; i < n; ++i)
-    factors(inputGain[i], g[i], t.outputGain[i], t.mix[i], t.delta[i], t.bypass[i], inputFactor[i],
+    simd::MixFactors(inputGain[i], g[i], t.outputGain[i], t.mix[i], t.delta[i], t.bypass[i], inputFactor[i],
             compressedFactor[i]);
 }
 
@@ -162,12 +147,171 @@ void SaturationResidual(const kernels::SaturationChannel* channels, int channelC
     Residuals<1>(channels, gm, cubic1, curves, n);
 }
 
-// x counts where it is finite: elsewhere as 0, which leaves every extreme as it is.
-template <class T>
-[[gnu::always_inline]] inline T Counted(T x)
+// The side-chain filter's four channels are the four lanes. The usual pass leaves out the masks
+// that clear a channel and flush its states, which lengthen the chain from one frame's states to
+// the next: they change nothing unless a state leaves the finite range or falls below the flush
+// level without being 0. Both are watched off the chain (a state that is not finite stays so, and
+// the smallest magnitude of the new states is kept), and where either happened the block runs
+// again from its first frame with the masks.
+struct SidechainLanes
 {
-  return x - x == 0.0 ? x : simd::Splat<T>(0.0);
+  Vec s1;
+  Vec s2;
+  Vec smallest; // of the new states' magnitudes
+};
+
+// How the switch's fade stands over a block: it moves one way or rests at either end.
+enum EFade
+{
+  kFadeMoving,
+  kFadeIn,  // 1 throughout: the high-pass exactly
+  kFadeOut, // 0 throughout: the input exactly
+};
+
+template <bool kMasked, int kFade>
+[[gnu::always_inline]] inline Vec SidechainStep(const kernels::SidechainTerms& t, Vec x, double fade,
+                                               SidechainLanes& l)
+{
+  const Vec d = x - l.s2;
+  Vec n1 = t.toS1 * d + t.keepS1 * l.s1;
+  Vec n2 = (t.toS2 * x + t.keepS2 * l.s2) + t.toS1 * l.s1;
+  Vec y = t.outGain * (d - t.outS1 * l.s1);
+  const Vec m1 = simd::Abs(n1);
+  const Vec m2 = simd::Abs(n2);
+  if constexpr (kMasked)
+  {
+    // A sample that is not finite makes both new states so (every share of the input is
+    // positive), and NaN fails every comparison.
+    constexpr double kLargest = 1.7976931348623157e308;
+    const simd::Mask finite = (m1 <= kLargest) & (m2 <= kLargest);
+    y = finite ? y : Vec{};
+    n1 = (finite & (m1 >= 1e-25)) ? n1 : Vec{};
+    n2 = (finite & (m2 >= 1e-25)) ? n2 : Vec{};
+  }
+  else
+    l.smallest = simd::Min(simd::Min(m1, m2), l.smallest);
+  l.s1 = n1;
+  l.s2 = n2;
+  if constexpr (kFade == kFadeIn)
+    return y;
+  else if constexpr (kFade == kFadeOut)
+    return x;
+  else // faded out the input exactly, faded in the high-pass exactly
+    return fade == 0.0 ? x : (fade == 1.0 ? y : x + (y - x) * fade);
 }
+
+template <bool kMasked, bool kGliding, int kFade>
+[[gnu::always_inline]] inline void SidechainPass(const kernels::SidechainBlock& b, int n, SidechainLanes& l)
+{
+  const kernels::SidechainTerms* t = b.terms;
+  const kernels::SidechainTerms settled = t[0]; // in registers, not read again per frame
+  int i = 0;
+  for (; i + 4 <= n; i += 4)
+  {
+    Vec v[4];
+    for (int c = 0; c < 4; ++c)
+      v[c] = simd::Load(b.in[c] + i);
+    simd::Transpose(v); // v[k]: the four channels of frame i + k
+    for (int k = 0; k < 4; ++k)
+      v[k] = SidechainStep<kMasked, kFade>(kGliding ? t[i + k] : settled, v[k], b.fade[i + k], l);
+    simd::Transpose(v);
+    for (int c = 0; c < 4; ++c)
+      simd::Store(b.out[c] + i, v[c]);
+  }
+  for (; i < n; ++i)
+  {
+    const Vec out = SidechainStep<kMasked, kFade>(kGliding ? t[i] : settled, Vec{b.in[0][i], b.in[1][i], b.in[2][i], b.in[3][i]},
+                                           b.fade[i], l);
+    for (int c = 0; c < 4; ++c)
+      b.out[c][i] = out[c];
+  }
+}
+
+template <bool kGliding, int kFade>
+[[gnu::always_inline]] inline void SidechainFrames(const kernels::SidechainBlock& b, int n)
+{
+  const SidechainLanes start{simd::Load(b.s1), simd::Load(b.s2), simd::Broadcast(1.0)};
+  SidechainLanes l = start;
+  SidechainPass<false, kGliding, kFade>(b, n, l);
+  bool masked = !simd::AllOf(simd::Abs(l.s1) <= 1.7976931348623157e308) ||
+                !simd::AllOf(simd::Abs(l.s2) <= 1.7976931348623157e308);
+  // A lane whose smallest state came below the flush level needs the masks, unless it rested at
+  // 0 with silence coming in, which leaves every state exactly 0.
+  for (int c = 0; c < 4 && !masked; ++c)
+    if (l.smallest[c] < 1e-25)
+    {
+      masked = start.s1[c] != 0.0 || start.s2[c] != 0.0;
+      for (int i = 0; i < n && !masked; ++i)
+        masked = b.in[c][i] != 0.0;
+    }
+  if (masked)
+  {
+    l = start;
+    SidechainPass<true, kGliding, kFade>(b, n, l);
+  }
+  simd::Store(b.s1, l.s1);
+  simd::Store(b.s2, l.s2);
+}
+
+void SidechainFilter(const kernels::SidechainBlock& b, int n)
+{
+  if (n <= 0)
+    return;
+  // Within a block the fade moves one way only: equal ends mean it rests.
+  const bool rests = b.fade[0] == b.fade[n - 1];
+  const int fade = rests && b.fade[0] == 1.0 ? kFadeIn : (rests && b.fade[0] == 0.0 ? kFadeOut : kFadeMoving);
+  if (b.gliding)
+    fade == kFadeIn    ? SidechainFrames<true, kFadeIn>(b, n)
+    : fade == kFadeOut ? SidechainFrames<true, kFadeOut>(b, n)
+                       : SidechainFrames<true, kFadeMoving>(b, n);
+  else
+    fade == kFadeIn    ? SidechainFrames<false, kFadeIn>(b, n)
+    : fade == kFadeOut ? SidechainFrames<false, kFadeOut>(b, n)
+                       : SidechainFrames<false, kFadeMoving>(b, n);
+}
+
+// Every channel's two sums advance together, frame by frame: independent chains.
+template <int kChannels>
+[[gnu::always_inline]] inline void SumsOf(const double* const* x, const double* w1, const double* w2, int n,
+                                          double (*sums)[2])
+{
+  Vec a1[kChannels] = {};
+  Vec a2[kChannels] = {};
+  int i = 0;
+  for (; i + simd::kLanes <= n; i += simd::kLanes)
+  {
+    const Vec v1 = simd::Load(w1 + i);
+    const Vec v2 = simd::Load(w2 + i);
+    for (int c = 0; c < kChannels; ++c)
+    {
+      const Vec v = simd::Load(x[c] + i);
+      a1[c] += v1 * v;
+      a2[c] += v2 * v;
+    }
+  }
+  for (int c = 0; c < kChannels; ++c)
+  {
+    double t1 = simd::LaneSum(a1[c]);
+    double t2 = simd::LaneSum(a2[c]);
+    for (int j = i; j < n; ++j)
+    {
+      t1 += w1[j] * x[c][j];
+      t2 += w2[j] * x[c][j];
+    }
+    sums[c][0] = t1;
+    sums[c][1] = t2;
+  }
+}
+
+void WeightedSums(const double* const* x, int channels, const double* w1, const double* w2, int n, double (*sums)[2])
+{
+  if (channels == 4)
+    SumsOf<4>(x, w1, w2, n, sums);
+  else
+    SumsOf<2>(x, w1, w2, n, sums);
+}
+
+using simd::Counted;
 
 kernels::Extremes ExtremesOf(const double* x, const double* g, int n)
 {
@@ -219,5 +363,5 @@ double Largest(const double* x, int n)
 extern const kernels::KernelSet TQ_KERNEL_SET;
 const kernels::KernelSet TQ_KERNEL_SET = {
   TQ_KERNEL_NAME, UsableSamples, DbToGain, GainToDb, OnePoleCoeffs, CleanCurve, OptoCurve, VcaCurve, MixFactors,
-  SaturationResidual, ExtremesOf, PeakMagnitude, Largest,
+  SaturationResidual, SidechainFilter, WeightedSums, ExtremesOf, PeakMagnitude, Largest,
 };

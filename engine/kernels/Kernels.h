@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/kernels/Formulas.h"
+
 // The engine's block kernels: the stages that take every frame of a block on its own, with no
 // state carried from frame to frame, so that they run four frames (or four phases) at a time. One
 // source (KernelBodies.h) is built twice, portable and for AVX2 with FMA; the processor is asked
@@ -44,6 +46,33 @@ struct Extremes
   double highest = 0.0; // the largest (never below 0)
 };
 
+// The side-chain filter's terms for one cutoff g, with r = 1 / (1 + g (g + sqrt 2)): a channel's
+// step, its band-pass and low-pass written out in the states themselves (SidechainFilter),
+//   s1' = toS1 (x - s2) + keepS1 s1,  s2' = (toS2 x + keepS2 s2) + toS1 s1,
+//   y   = outGain ((x - s2) - outS1 s1).
+struct SidechainTerms
+{
+  double toS1;    // 2 g r
+  double keepS1;  // 2 r - 1
+  double toS2;    // 2 g g r
+  double keepS2;  // 1 - 2 g g r
+  double outGain; // r
+  double outS1;   // sqrt 2 + g
+};
+
+// n frames of the side-chain filter's four channels side by side, each frame's high-pass blended
+// with its input by the switch's fade. Every array holds the block's n frames.
+struct SidechainBlock
+{
+  const double* in[4];
+  double* out[4];
+  double* s1; // the four channels' states, updated
+  double* s2;
+  const SidechainTerms* terms; // one per frame while the cutoff glides, else one for all
+  bool gliding;
+  const double* fade; // per frame
+};
+
 struct KernelSet
 {
   const char* name;
@@ -74,6 +103,14 @@ struct KernelSet
   // channels with the same gm and first cubic per frame (SaturationStage).
   void (*saturationResidual)(const SaturationChannel* channels, int channelCount, const double* gm,
                              const double* cubic1, const SaturationCurves& curves, int n);
+  // The side-chain filter over a block (SidechainBlock): a sample that is not finite, or states that
+  // leave the finite range, clear the channel's states and give a high-pass value of 0; states
+  // below 1e-25 in magnitude become 0.
+  void (*sidechainFilter)(const SidechainBlock& block, int n);
+  // For the first `channels` (2 or 4) signals x[c]: sums[c] = {sum of w1[j] x[c][j], sum of w2[j] x[c][j]}
+  // over the n frames.
+  void (*weightedSums)(const double* const* x, int channels, const double* w1, const double* w2, int n,
+                       double (*sums)[2]);
   // The extremes of x times g (g may be null: 1), and the largest magnitude of x.
   Extremes (*extremes)(const double* x, const double* g, int n);
   double (*peakMagnitude)(const double* x, int n);
@@ -89,6 +126,92 @@ const KernelSet& PortableKernels();
 const KernelSet* Avx2Kernels();
 // Tests only, on one thread: every later Kernels() gives this set (null: the chosen one again).
 void UseKernelsForTesting(const KernelSet* set);
+
+// The kernels as the engine calls them. Blocks shorter than a vector (the engine's per-sample
+// operations hand over one frame) are worked out here in place with the same formulas: a call
+// through the table would cost more than the work.
+namespace detail
+{
+template <class F>
+[[gnu::always_inline]] inline bool InPlace(const double* in, int n, double* out, F f)
+{
+  if (n >= simd::kLanes)
+    return false;
+  for (int i = 0; i < n; ++i)
+    out[i] = f(in[i]);
+  return true;
+}
+} // namespace detail
+
+inline void UsableSamples(const double* x, int n, double* out)
+{
+  if (!detail::InPlace(x, n, out, [](double v) { return simd::Usable(v); }))
+    Kernels().usableSamples(x, n, out);
+}
+
+inline void DbToGain(const double* db, double sign, int n, double* gain)
+{
+  if (!detail::InPlace(db, n, gain, [sign](double v) { return simd::DbToGain(v, sign); }))
+    Kernels().dbToGain(db, sign, n, gain);
+}
+
+inline void GainToDb(const double* gain, double floor, int n, double* db)
+{
+  if (!detail::InPlace(gain, n, db, [floor](double v) { return simd::GainToDb(v, floor); }))
+    Kernels().gainToDb(gain, floor, n, db);
+}
+
+inline void OnePoleCoeffs(const double* seconds, double fs, int n, double* coeff)
+{
+  if (!detail::InPlace(seconds, n, coeff, [fs](double v) { return simd::OnePoleCoeff(v, fs); }))
+    Kernels().onePoleCoeffs(seconds, fs, n, coeff);
+}
+
+inline void CleanCurve(const double* levelDb, double thresholdDb, double slope, bool softKnee, int n, double* grDb)
+{
+  if (!detail::InPlace(levelDb, n, grDb,
+                       [=](double v) { return simd::CleanCurve(v, thresholdDb, slope, softKnee); }))
+    Kernels().cleanCurve(levelDb, thresholdDb, slope, softKnee, n, grDb);
+}
+
+inline void OptoCurve(const double* levelDb, double peakReduction, int n, double* grDb)
+{
+  if (!detail::InPlace(levelDb, n, grDb, [=](double v) { return simd::OptoCurve(v, peakReduction); }))
+    Kernels().optoCurve(levelDb, peakReduction, n, grDb);
+}
+
+inline void VcaCurve(const double* levelDb, double thresholdDb, double kneeDb, double kneeScale, double slope, int n,
+                     double* grDb)
+{
+  if (!detail::InPlace(levelDb, n, grDb,
+                       [=](double v) { return simd::VcaCurve(v, thresholdDb, kneeDb, kneeScale, slope); }))
+    Kernels().vcaCurve(levelDb, thresholdDb, kneeDb, kneeScale, slope, n, grDb);
+}
+
+inline void MixFactors(const double* inputGain, const double* g, const MixTerms& t, int n, double* inputFactor,
+                       double* compressedFactor)
+{
+  if (n >= simd::kLanes)
+    return Kernels().mixFactors(inputGain, g, t, n, inputFactor, compressedFactor);
+  for (int i = 0; i < n; ++i)
+    simd::MixFactors(inputGain[i], g[i], t.outputGain[i], t.mix[i], t.delta[i], t.bypass[i], inputFactor[i],
+                     compressedFactor[i]);
+}
+
+inline Extremes ExtremesOf(const double* x, const double* g, int n)
+{
+  return Kernels().extremes(x, g, n);
+}
+
+inline double PeakMagnitude(const double* x, int n)
+{
+  return Kernels().peakMagnitude(x, n);
+}
+
+inline double Largest(const double* x, int n)
+{
+  return Kernels().largest(x, n);
+}
 
 // For the scope of a test: the engine runs on the given build.
 struct ScopedKernels

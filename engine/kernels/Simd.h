@@ -154,6 +154,19 @@ template <class T>
   return Min(Min(v[0], v[1]), Min(v[2], v[3]));
 }
 
+// Four vectors as the rows of a 4 x 4 matrix, turned into its columns: v[k][c] becomes v[c][k].
+[[gnu::always_inline]] static inline void Transpose(Vec (&v)[4])
+{
+  const Vec t0 = __builtin_shufflevector(v[0], v[1], 0, 4, 2, 6);
+  const Vec t1 = __builtin_shufflevector(v[0], v[1], 1, 5, 3, 7);
+  const Vec t2 = __builtin_shufflevector(v[2], v[3], 0, 4, 2, 6);
+  const Vec t3 = __builtin_shufflevector(v[2], v[3], 1, 5, 3, 7);
+  v[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+  v[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  v[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+  v[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
 // Lanes (0 + 1) + (2 + 3).
 [[gnu::always_inline]] static inline double LaneSum(Vec v)
 {
