@@ -23,7 +23,7 @@ constexpr double kMinHpfHz = 20.0;
 constexpr double kMaxHpfHz = 500.0;
 constexpr double kFadeSeconds = 0.01;
 // Frames of a piece at most: a display tick at the usual rates is 441 to 960 frames.
-constexpr int kPiece = 256;
+constexpr int kPiece = 512;
 constexpr double kSilence[kPiece] = {};
 
 // One step of a linear 0..1 fade. Rounding would leave a sum of 1/480 steps a hair short of its end
@@ -64,7 +64,7 @@ const double* FiniteSamples(const double* x, int n, double* scratch)
 {
   bool finite = true;
   for (int i = 0; i < n; ++i)
-    finite = finite && x[i] - x[i] == 0.0;
+    finite &= x[i] - x[i] == 0.0; // x - x is NaN exactly when x is not finite
   if (finite)
     return x;
   for (int i = 0; i < n; ++i)
@@ -78,23 +78,29 @@ inline float MeterPeak(double peak)
   return static_cast<float>(std::min(peak, meter::kMaxMagnitude));
 }
 
-// The waveform and the tick's input peaks of frames [at, at + n) of a piece, after each frame's
-// input gain, handing every completed waveform point to the history.
-void MeterInputs(TalvernQuorvel& p, const double* mainL, const double* mainR, bool stereo, const double* gains,
-                 int n, double (&peak)[2])
+// The meters of frames [0, n) of a piece: the waveform, handing every completed point to the
+// history, and the tick's peaks, the levels after each frame's input gain. Returns the largest
+// gain reduction and the input peaks.
+double MeterFrames(TalvernQuorvel& p, const double* mainL, const double* mainR, const double* gains,
+                   const double* charL, const double* charR, const double* reductions, int n, double (&inPeak)[2])
 {
-  peak[0] = peak[1] = 0.0;
+  inPeak[0] = inPeak[1] = 0.0;
+  double maxGr = 0.0;
   for (int at = 0; at < n;)
   {
     const int len = std::min(n - at, std::max(1, p.mWaveformPeriod - p.mWaveformCounter));
-    const kernels::Extremes left = kernels::ExtremesOf(mainL + at, gains + at, len);
-    const kernels::Extremes right = stereo ? kernels::ExtremesOf(mainR + at, gains + at, len) : left;
-    const double lowest = std::max(std::min(left.lowest, right.lowest), -meter::kMaxMagnitude);
-    const double highest = std::min(std::max(left.highest, right.highest), meter::kMaxMagnitude);
+    const kernels::FrameMeters m =
+      kernels::MeterFrames(mainL + at, mainR + at, gains + at, charL + at, charR + at, reductions + at, len);
+    const double lowest = std::max(std::min(m.input[0].lowest, m.input[1].lowest), -meter::kMaxMagnitude);
+    const double highest = std::min(std::max(m.input[0].highest, m.input[1].highest), meter::kMaxMagnitude);
     p.mWaveRunMin = std::min(p.mWaveRunMin, static_cast<float>(lowest));
     p.mWaveRunMax = std::max(p.mWaveRunMax, static_cast<float>(highest));
-    peak[0] = std::max({peak[0], left.highest, -left.lowest});
-    peak[1] = std::max({peak[1], right.highest, -right.lowest});
+    for (int c = 0; c < 2; ++c)
+    {
+      inPeak[c] = std::max({inPeak[c], m.input[c].highest, -m.input[c].lowest});
+      p.mTickOutputPeak[c] = std::max(p.mTickOutputPeak[c], MeterPeak(m.output[c]));
+    }
+    maxGr = std::max(maxGr, m.reduction);
     at += len;
     p.mWaveformCounter += len;
     if (p.mWaveformCounter >= p.mWaveformPeriod)
@@ -109,6 +115,9 @@ void MeterInputs(TalvernQuorvel& p, const double* mainL, const double* mainR, bo
       p.mWaveRunMax = 0.f;
     }
   }
+  for (int c = 0; c < 2; ++c)
+    p.mTickInputPeak[c] = std::max(p.mTickInputPeak[c], MeterPeak(inPeak[c]));
+  return maxGr;
 }
 
 // n frames from `start` of the block, within one display tick; returns their largest gain reduction.
@@ -149,7 +158,8 @@ double ProcessPiece(TalvernQuorvel& p, const BlockRoute& r, int start, int n)
   // The meters: per frame only comparisons, every figure from 0 and what is not finite counting
   // for nothing; the levels after each frame's input gain.
   double in[2];
-  MeterInputs(p, mainL, mainR, r.stereo, gains, n, in);
+  const double pieceGr = MeterFrames(p, mainL, mainR, gains, charL, charR, reductions, n, in);
+  const double maxGr = r.bypass ? 0.0 : pieceGr;
   double detector;
   if (!r.external && passes)
     detector = linked ? std::max(in[0], in[1]) : in[0];
@@ -160,13 +170,6 @@ double ProcessPiece(TalvernQuorvel& p, const BlockRoute& r, int start, int n)
     const kernels::Extremes left = kernels::ExtremesOf(detL, gains, n);
     const kernels::Extremes right = linked ? kernels::ExtremesOf(detR, gains, n) : kernels::Extremes{};
     detector = std::max({left.highest, -left.lowest, right.highest, -right.lowest});
-  }
-  const double maxGr = r.bypass ? 0.0 : kernels::Largest(reductions, n);
-  const double out[2] = {kernels::PeakMagnitude(charL, n), r.stereo ? kernels::PeakMagnitude(charR, n) : 0.0};
-  for (int c = 0; c < 2; ++c)
-  {
-    p.mTickInputPeak[c] = std::max(p.mTickInputPeak[c], MeterPeak(in[c]));
-    p.mTickOutputPeak[c] = std::max(p.mTickOutputPeak[c], MeterPeak(r.stereo ? out[c] : out[0]));
   }
   p.mTickMaxGr = std::max(p.mTickMaxGr, static_cast<float>(maxGr));
   p.mSidechainPeak = std::max(p.mSidechainPeak, MeterPeak(detector));

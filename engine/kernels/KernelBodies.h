@@ -358,10 +358,43 @@ double Largest(const double* x, int n)
     largest = simd::Max(x[i], largest);
   return largest;
 }
+kernels::FrameMeters MeterFrames(const double* mainL, const double* mainR, const double* gain, const double* outL,
+                                 const double* outR, const double* reductions, int n)
+{
+  const auto frame = [](auto l, auto r, auto g, auto oL, auto oR, auto gr, auto (&acc)[7]) {
+    const auto a = Counted(l * g);
+    const auto b = Counted(r * g);
+    acc[0] = simd::Min(a, acc[0]);
+    acc[1] = simd::Max(a, acc[1]);
+    acc[2] = simd::Min(b, acc[2]);
+    acc[3] = simd::Max(b, acc[3]);
+    acc[4] = simd::Max(Counted(simd::Abs(oL)), acc[4]);
+    acc[5] = simd::Max(Counted(simd::Abs(oR)), acc[5]);
+    acc[6] = simd::Max(gr, acc[6]);
+  };
+  Vec lanes[7] = {};
+  int i = 0;
+  using simd::Load;
+  for (; i + simd::kLanes <= n; i += simd::kLanes)
+    frame(Load(mainL + i), Load(mainR + i), Load(gain + i), Load(outL + i), Load(outR + i), Load(reductions + i),
+          lanes);
+  double rest[7];
+  for (int k = 0; k < 7; ++k)
+    rest[k] = k % 2 == 0 && k < 4 ? simd::SmallestLane(lanes[k]) : simd::LargestLane(lanes[k]);
+  for (; i < n; ++i)
+    frame(mainL[i], mainR[i], gain[i], outL[i], outR[i], reductions[i], rest);
+  kernels::FrameMeters m;
+  m.input[0] = {rest[0], rest[1]};
+  m.input[1] = {rest[2], rest[3]};
+  m.output[0] = rest[4];
+  m.output[1] = rest[5];
+  m.reduction = rest[6];
+  return m;
+}
 } // namespace
 
 extern const kernels::KernelSet TQ_KERNEL_SET;
 const kernels::KernelSet TQ_KERNEL_SET = {
   TQ_KERNEL_NAME, UsableSamples, DbToGain, GainToDb, OnePoleCoeffs, CleanCurve, OptoCurve, VcaCurve, MixFactors,
-  SaturationResidual, SidechainFilter, WeightedSums, ExtremesOf, PeakMagnitude, Largest,
+  SaturationResidual, SidechainFilter, WeightedSums, ExtremesOf, PeakMagnitude, Largest, MeterFrames,
 };

@@ -73,6 +73,14 @@ struct SidechainBlock
   const double* fade; // per frame
 };
 
+// What the meters take from a run of frames (FrameMeters).
+struct FrameMeters
+{
+  Extremes input[2];       // each main channel's samples times the frame's input gain
+  double output[2] = {};   // each output channel's largest magnitude
+  double reduction = 0.0;  // the largest gain reduction
+};
+
 struct KernelSet
 {
   const char* name;
@@ -116,6 +124,10 @@ struct KernelSet
   double (*peakMagnitude)(const double* x, int n);
   // The largest value, at least 0 (NaN counts for nothing).
   double (*largest)(const double* x, int n);
+  // The three above for the frames of the block processing in one pass: the main pair times the
+  // input gains, the output pair, the gain reductions.
+  FrameMeters (*frameMeters)(const double* mainL, const double* mainR, const double* gain, const double* outL,
+                             const double* outR, const double* reductions, int n);
 };
 
 // The build for this processor, chosen at the first call.
@@ -211,6 +223,12 @@ inline double PeakMagnitude(const double* x, int n)
 inline double Largest(const double* x, int n)
 {
   return Kernels().largest(x, n);
+}
+
+inline FrameMeters MeterFrames(const double* mainL, const double* mainR, const double* gain, const double* outL,
+                               const double* outR, const double* reductions, int n)
+{
+  return Kernels().frameMeters(mainL, mainR, gain, outL, outR, reductions, n);
 }
 
 // For the scope of a test: the engine runs on the given build.
