@@ -58,18 +58,12 @@ struct BlockRoute
   double externalStep;
 };
 
-// A side-chain channel as the filter takes it: a sample that is not finite becomes 0. Usually
-// every sample is finite and the host's buffer serves as it is.
-const double* FiniteSamples(const double* x, int n, double* scratch)
+// A side-chain channel as the filter takes it: a sample that is not finite becomes 0.
+const double* FiniteSamples(const double* x, int n, double* to)
 {
-  bool finite = true;
   for (int i = 0; i < n; ++i)
-    finite &= x[i] - x[i] == 0.0; // x - x is NaN exactly when x is not finite
-  if (finite)
-    return x;
-  for (int i = 0; i < n; ++i)
-    scratch[i] = x[i] - x[i] == 0.0 ? x[i] : 0.0;
-  return scratch;
+    to[i] = x[i] - x[i] == 0.0 ? x[i] : 0.0; // x - x is NaN exactly when x is not finite
+  return to;
 }
 
 // The meters' figure of a peak magnitude: at most kMaxMagnitude.
@@ -78,19 +72,23 @@ inline float MeterPeak(double peak)
   return static_cast<float>(std::min(peak, meter::kMaxMagnitude));
 }
 
-// The meters of frames [0, n) of a piece: the waveform, handing every completed point to the
+// The meters of the frames of a piece: the waveform, handing every completed point to the
 // history, and the tick's peaks, the levels after each frame's input gain. Returns the largest
-// gain reduction and the input peaks.
-double MeterFrames(TalvernQuorvel& p, const double* mainL, const double* mainR, const double* gains,
-                   const double* charL, const double* charR, const double* reductions, int n, double (&inPeak)[2])
+// gain reduction.
+double MeterFrames(TalvernQuorvel& p, const kernels::MeteredFrames& frames, int n)
 {
-  inPeak[0] = inPeak[1] = 0.0;
+  double inPeak[2] = {0.0, 0.0};
   double maxGr = 0.0;
+  double detector = 0.0;
   for (int at = 0; at < n;)
   {
     const int len = std::min(n - at, std::max(1, p.mWaveformPeriod - p.mWaveformCounter));
-    const kernels::FrameMeters m =
-      kernels::MeterFrames(mainL + at, mainR + at, gains + at, charL + at, charR + at, reductions + at, len);
+    kernels::MeteredFrames part = frames;
+    for (const double** signal : {&part.mainL, &part.mainR, &part.gain, &part.outL, &part.outR, &part.reductions,
+                                  &part.detectorL, &part.detectorR})
+      if (*signal)
+        *signal += at;
+    const kernels::FrameMeters m = kernels::MeterFrames(part, len);
     const double lowest = std::max(std::min(m.input[0].lowest, m.input[1].lowest), -meter::kMaxMagnitude);
     const double highest = std::min(std::max(m.input[0].highest, m.input[1].highest), meter::kMaxMagnitude);
     p.mWaveRunMin = std::min(p.mWaveRunMin, static_cast<float>(lowest));
@@ -101,6 +99,7 @@ double MeterFrames(TalvernQuorvel& p, const double* mainL, const double* mainR, 
       p.mTickOutputPeak[c] = std::max(p.mTickOutputPeak[c], MeterPeak(m.output[c]));
     }
     maxGr = std::max(maxGr, m.reduction);
+    detector = std::max(detector, m.detector);
     at += len;
     p.mWaveformCounter += len;
     if (p.mWaveformCounter >= p.mWaveformPeriod)
@@ -117,6 +116,11 @@ double MeterFrames(TalvernQuorvel& p, const double* mainL, const double* mainR, 
   }
   for (int c = 0; c < 2; ++c)
     p.mTickInputPeak[c] = std::max(p.mTickInputPeak[c], MeterPeak(inPeak[c]));
+  // The main input as its own detector (linked in stereo; in mono both sides are the left): its
+  // level is the input's peak.
+  if (frames.detectorL == nullptr)
+    detector = std::max(inPeak[0], inPeak[1]);
+  p.mSidechainPeak = std::max(p.mSidechainPeak, MeterPeak(detector));
   return maxGr;
 }
 
@@ -156,23 +160,14 @@ double ProcessPiece(TalvernQuorvel& p, const BlockRoute& r, int start, int n)
     engine.ProcessBlock(mainL, mainR, r.stereo, detL, detR, linked, !r.external, charL, charR, gains, reductions, n);
 
   // The meters: per frame only comparisons, every figure from 0 and what is not finite counting
-  // for nothing; the levels after each frame's input gain.
-  double in[2];
-  const double pieceGr = MeterFrames(p, mainL, mainR, gains, charL, charR, reductions, n, in);
+  // for nothing; the levels after each frame's input gain, the detector's as the route gives it.
+  const bool ownDetector = !r.external && passes;
+  const double pieceGr = MeterFrames(p,
+                                     {mainL, mainR, gains, charL, charR, reductions, ownDetector ? nullptr : detL,
+                                      ownDetector || !linked ? nullptr : detR, !r.external},
+                                     n);
   const double maxGr = r.bypass ? 0.0 : pieceGr;
-  double detector;
-  if (!r.external && passes)
-    detector = linked ? std::max(in[0], in[1]) : in[0];
-  else if (r.external)
-    detector = std::max(kernels::PeakMagnitude(detL, n), linked ? kernels::PeakMagnitude(detR, n) : 0.0);
-  else
-  {
-    const kernels::Extremes left = kernels::ExtremesOf(detL, gains, n);
-    const kernels::Extremes right = linked ? kernels::ExtremesOf(detR, gains, n) : kernels::Extremes{};
-    detector = std::max({left.highest, -left.lowest, right.highest, -right.lowest});
-  }
   p.mTickMaxGr = std::max(p.mTickMaxGr, static_cast<float>(maxGr));
-  p.mSidechainPeak = std::max(p.mSidechainPeak, MeterPeak(detector));
 
   // The fades step before each frame uses them; while listening the output moves toward the
   // listen signal: the detector's source as the user hears it.

@@ -62,12 +62,21 @@ void CleanModel::SetParameters(const CleanParams& p)
 
 inline double CleanModel::EnvelopeStep(double envelope, double level, double releaseCoeff) const
 {
-  return dsp::FlushNonNegative(dsp::Follow(envelope, level, mAttackCoeff, releaseCoeff), kEnvelopeFlush);
+  return dsp::Follow(envelope, level, mAttackCoeff, releaseCoeff);
 }
 
 inline double CleanModel::ProgrammeStep(double programme, double previousReduction) const
 {
-  return dsp::FlushNonNegative(dsp::Follow(programme, previousReduction, mCoeff180ms, mCoeff350ms), kProgrammeFlush);
+  return dsp::Follow(programme, previousReduction, mCoeff180ms, mCoeff350ms);
+}
+
+// The followers' states are flushed once a block, off their chains from frame to frame (see
+// dsp::FlushNonNegative). Below the flush level neither the envelope (the gain computer floors it
+// at -240 dB) nor the programme follower changes any output.
+inline void CleanModel::FlushStates()
+{
+  mEnvelope = dsp::FlushNonNegative(mEnvelope, kEnvelopeFlush);
+  mProgrammeGrDb = dsp::FlushNonNegative(mProgrammeGrDb, kProgrammeFlush);
 }
 
 inline double CleanModel::ReductionOf(double envelope) const
@@ -78,6 +87,8 @@ inline double CleanModel::ReductionOf(double envelope) const
 
 inline void CleanModel::FollowEnvelope(const double* level, int n, double* envelope)
 {
+  if (dsp::AtRest(mEnvelope, level, n))
+    return std::fill(envelope, envelope + n, 0.0);
   double e = mEnvelope;
   const double release = mReleaseCoeff;
   for (int i = 0; i < n; ++i)
@@ -87,6 +98,8 @@ inline void CleanModel::FollowEnvelope(const double* level, int n, double* envel
 
 inline void CleanModel::FollowProgramme(const double* reduction, int n)
 {
+  if (mProgrammeGrDb == 0.0 && dsp::AtRest(mGainReductionDb, reduction, n))
+    return;
   double p = mProgrammeGrDb;
   double previous = mGainReductionDb;
   for (int i = 0; i < n; ++i)
@@ -119,6 +132,7 @@ inline void CleanModel::FollowWithAutomaticRelease(const double* level, int n, d
   mEnvelope = e;
   mProgrammeGrDb = p;
   mGainReductionDb = r;
+  FlushStates();
 }
 
 void CleanModel::Process(const CharacterBlock& block)
@@ -146,6 +160,7 @@ inline void CleanModel::Stages(const CharacterBlock& b)
     kernels::GainToDb(envelope, kLevelFloor, n, levelDb);
     kernels::CleanCurve(levelDb, mParams.thresholdDb, mSlope, mParams.softKnee, n, reduction);
     FollowProgramme(reduction, n);
+    FlushStates();
     mReleaseInUseMs = mParams.releaseMs;
   }
 

@@ -46,6 +46,7 @@ private:
   // One step of the programme follower toward the previous frame's reduction.
   double ProgrammeStep(double programme, double previousReduction) const;
   double ReductionOf(double envelope) const;
+  void FlushStates();
 
   [[gnu::always_inline]] void Stages(const CharacterBlock& block);
   [[gnu::always_inline]] void FollowEnvelope(const double* level, int n, double* envelope);

@@ -2,7 +2,9 @@
 
 #include "engine/kernels/ExpLog.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 // Small numeric helpers of the audio path. The decibel conversions go through the inline exp and
 // log, which are several times cheaper than pow and log10 and agree with them to a few units in
@@ -45,7 +47,10 @@ inline double FlushBelow(double value, double magnitude)
   return std::fabs(value) < magnitude ? 0.0 : value;
 }
 
-// The same for a state that is never negative, with one comparison on its chain from frame to frame.
+// The same for a state that is never negative. The characters' followers take it once a block,
+// off their chains from frame to frame: at the usable rates (above 1000 Hz) no release or decay
+// of theirs falls by more than a factor of 10^-8 within a block of CharacterBlock::kMaxFrames
+// frames, so a state at the flush level cannot turn subnormal before it is flushed.
 inline double FlushNonNegative(double value, double magnitude)
 {
   return value < magnitude ? 0.0 : value;
@@ -60,6 +65,18 @@ inline double Follow(double state, double target, double rise, double fall)
   const double up = rise * state + (1.0 - rise) * target;
   const double down = fall * state + (1.0 - fall) * target;
   return target > state ? up : down;
+}
+
+// A follower at 0 whose targets are all 0 stays at 0 through the block, to the last bit: its
+// loop may be left out (silence costs next to nothing).
+inline bool AtRest(double state, const double* target, int n)
+{
+  if (state != 0.0 || target[0] != 0.0 || target[n - 1] != 0.0)
+    return false;
+  std::uint64_t bits = 0; // of all the targets, in one vector pass; a zero of either sign has none but the sign
+  for (int i = 1; i < n - 1; ++i)
+    bits |= std::bit_cast<std::uint64_t>(target[i]);
+  return bits << 1 == 0;
 }
 
 // The characters' flush magnitude: silence must not leave any of their state subnormal.

@@ -11,11 +11,11 @@ namespace
 {
 constexpr int kMax = CharacterBlock::kMaxFrames;
 
-// A follower's step toward its target (neither is ever negative), flushed so that silence leaves
-// nothing subnormal.
-inline double Toward(double state, double target, double rise, double fall)
+// The followers' states (never negative) are flushed once a block (dsp::FlushNonNegative); below
+// the flush level none of them changes any output.
+inline double Flushed(double state)
 {
-  return dsp::FlushNonNegative(dsp::Follow(state, target, rise, fall), dsp::kStateFlush);
+  return dsp::FlushNonNegative(state, dsp::kStateFlush);
 }
 } // namespace
 
@@ -60,41 +60,54 @@ void OptoModel::Reset()
 
 inline void OptoModel::FollowDetector(const double* level, int n, double* envelope)
 {
+  if (dsp::AtRest(mEnvelope, level, n))
+    return std::fill(envelope, envelope + n, 0.0);
   double e = mEnvelope;
   for (int i = 0; i < n; ++i)
-    envelope[i] = e = Toward(e, level[i], mDetectorAttackCoeff, mDetectorReleaseCoeff);
-  mEnvelope = e;
+    envelope[i] = e = dsp::Follow(e, level[i], mDetectorAttackCoeff, mDetectorReleaseCoeff);
+  mEnvelope = Flushed(e);
 }
 
 inline void OptoModel::FollowProgramme(const double* target, int n, double* programme, double* releaseSeconds)
 {
   // Full at 8 dB of the curve's reduction.
+  if (dsp::AtRest(mProgramme, target, n))
+  {
+    std::fill(programme, programme + n, 0.0);
+    std::fill(releaseSeconds, releaseSeconds + n, mReleaseSeconds = 0.4);
+    return;
+  }
   double p = mProgramme;
   for (int i = 0; i < n; ++i)
   {
     const double memoryTarget = std::clamp(target[i] * 0.125, 0.0, 1.0);
-    programme[i] = p = Toward(p, memoryTarget, mProgrammeRiseCoeff, mProgrammeFallCoeff);
+    programme[i] = p = dsp::Follow(p, memoryTarget, mProgrammeRiseCoeff, mProgrammeFallCoeff);
     releaseSeconds[i] = 0.4 + 5.6 * p;
   }
-  mProgramme = p;
+  mProgramme = Flushed(p);
   mReleaseSeconds = releaseSeconds[n - 1];
 }
 
 inline void OptoModel::FollowReduction(const double* target, const double* programme, const double* slowRelease, int n,
                                 double* reduction)
 {
+  if (mFastGrDb == 0.0 && dsp::AtRest(mSlowGrDb, target, n))
+  {
+    std::fill(reduction, reduction + n, mGainReductionDb = 0.0);
+    return;
+  }
   double fast = mFastGrDb;
   double slow = mSlowGrDb;
   for (int i = 0; i < n; ++i)
   {
     const double t = target[i];
-    fast = Toward(fast, t, mFollowerAttackCoeff, mFastReleaseCoeff);
-    slow = Toward(slow, t, mFollowerAttackCoeff, slowRelease[i]);
+    fast = dsp::Follow(fast, t, mFollowerAttackCoeff, mFastReleaseCoeff);
+    slow = dsp::Follow(slow, t, mFollowerAttackCoeff, slowRelease[i]);
     const double slowShare = 0.18 + 0.26 * programme[i];
     reduction[i] = (1.0 - slowShare) * fast + slowShare * slow;
   }
-  mFastGrDb = fast;
-  mSlowGrDb = slow;
+  mFastGrDb = Flushed(fast);
+  mSlowGrDb = Flushed(slow);
   mGainReductionDb = reduction[n - 1];
 }
 

@@ -57,41 +57,52 @@ void VcaModel::Reset()
 // Peak holds with a 12 ms decay; unlinked, the right one copies the left.
 inline void VcaModel::HoldPeaks(const double* detectorL, const double* detectorR, bool linked, int n, double* level)
 {
+  if (dsp::AtRest(mEnvelopeL, detectorL, n) && (!linked || dsp::AtRest(mEnvelopeR, detectorR, n)))
+  {
+    std::fill(level, level + n, 0.0);
+    mEnvelopeR = 0.0;
+    return;
+  }
   double left = mEnvelopeL;
   double right = mEnvelopeR;
   const double decay = mPeakDecayCoeff;
   for (int i = 0; i < n; ++i)
   {
-    left = dsp::FlushNonNegative(std::max(left * decay, detectorL[i]), dsp::kStateFlush);
-    right = linked ? dsp::FlushNonNegative(std::max(right * decay, detectorR[i]), dsp::kStateFlush) : left;
+    left = std::max(left * decay, detectorL[i]);
+    right = linked ? std::max(right * decay, detectorR[i]) : left;
     level[i] = std::max(left, right);
   }
-  mEnvelopeL = left;
-  mEnvelopeR = right;
+  // Flushed once a block (dsp::FlushNonNegative): below the flush level no state changes any output.
+  mEnvelopeL = dsp::FlushNonNegative(left, dsp::kStateFlush);
+  mEnvelopeR = dsp::FlushNonNegative(right, dsp::kStateFlush);
 }
 
 // Full at 8 dB; the automatic release grows from 100 to 1200 ms with it.
 inline void VcaModel::FollowProgramme(const double* target, int n, double* releaseMs)
 {
+  if (dsp::AtRest(mProgramme, target, n))
+    return std::fill(releaseMs, releaseMs + n, 100.0);
   double p = mProgramme;
   for (int i = 0; i < n; ++i)
   {
     const double memoryTarget = std::clamp(target[i] * 0.125, 0.0, 1.0);
-    p = dsp::FlushNonNegative(dsp::Follow(p, memoryTarget, mProgrammeRiseCoeff, mProgrammeFallCoeff), dsp::kStateFlush);
+    p = dsp::Follow(p, memoryTarget, mProgrammeRiseCoeff, mProgrammeFallCoeff);
     releaseMs[i] = 100.0 + 1100.0 * p;
   }
-  mProgramme = p;
+  mProgramme = dsp::FlushNonNegative(p, dsp::kStateFlush);
 }
 
 inline void VcaModel::FollowReduction(const double* target, const double* releaseCoeff, int n, double* reduction)
 {
+  if (dsp::AtRest(mGainReductionDb, target, n))
+    return std::fill(reduction, reduction + n, 0.0);
   double gr = mGainReductionDb;
   for (int i = 0; i < n; ++i)
   {
-    gr = dsp::FlushNonNegative(dsp::Follow(gr, target[i], mAttackCoeff, releaseCoeff[i]), 1e-10);
-    reduction[i] = gr;
+    reduction[i] = gr = dsp::Follow(gr, target[i], mAttackCoeff, releaseCoeff[i]);
   }
-  mGainReductionDb = gr;
+  // Flushed once a block: below 1e-10 dB a reduction leaves the gain within 1.2e-11 of 1.
+  mGainReductionDb = dsp::FlushNonNegative(gr, 1e-10);
 }
 
 void VcaModel::Process(const CharacterBlock& block)

@@ -6,6 +6,8 @@
 #include "engine/kernels/Formulas.h"
 #include "engine/kernels/Kernels.h"
 
+#include <type_traits>
+
 namespace
 {
 using simd::Vec;
@@ -358,38 +360,77 @@ double Largest(const double* x, int n)
     largest = simd::Max(x[i], largest);
   return largest;
 }
-kernels::FrameMeters MeterFrames(const double* mainL, const double* mainR, const double* gain, const double* outL,
-                                 const double* outR, const double* reductions, int n)
+// kDetector: 0 none, 1 the left side, 2 both; times the input gain or not.
+template <int kDetector, bool kGained>
+kernels::FrameMeters MetersOf(const kernels::MeteredFrames& f, int n)
 {
-  const auto frame = [](auto l, auto r, auto g, auto oL, auto oR, auto gr, auto (&acc)[7]) {
-    const auto a = Counted(l * g);
-    const auto b = Counted(r * g);
-    acc[0] = simd::Min(a, acc[0]);
-    acc[1] = simd::Max(a, acc[1]);
-    acc[2] = simd::Min(b, acc[2]);
-    acc[3] = simd::Max(b, acc[3]);
-    acc[4] = simd::Max(Counted(simd::Abs(oL)), acc[4]);
-    acc[5] = simd::Max(Counted(simd::Abs(oR)), acc[5]);
-    acc[6] = simd::Max(gr, acc[6]);
+  enum
+  {
+    kLowL,
+    kHighL,
+    kLowR,
+    kHighR,
+    kOutL,
+    kOutR,
+    kReduction,
+    kDetectorPeak,
+    kFigures
   };
-  Vec lanes[7] = {};
+  const auto frame = [&f](auto at, auto (&acc)[kFigures]) {
+    using T = std::remove_reference_t<decltype(acc[0])>;
+    const auto load = [at](const double* p) {
+      if constexpr (std::is_same_v<T, double>)
+        return p[at];
+      else
+        return simd::Load(p + at);
+    };
+    const T g = load(f.gain);
+    const T a = Counted(load(f.mainL) * g);
+    const T b = Counted(load(f.mainR) * g);
+    acc[kLowL] = simd::Min(a, acc[kLowL]);
+    acc[kHighL] = simd::Max(a, acc[kHighL]);
+    acc[kLowR] = simd::Min(b, acc[kLowR]);
+    acc[kHighR] = simd::Max(b, acc[kHighR]);
+    acc[kOutL] = simd::Max(Counted(simd::Abs(load(f.outL))), acc[kOutL]);
+    acc[kOutR] = simd::Max(Counted(simd::Abs(load(f.outR))), acc[kOutR]);
+    acc[kReduction] = simd::Max(load(f.reductions), acc[kReduction]);
+    if constexpr (kDetector > 0)
+    {
+      const T dL = kGained ? load(f.detectorL) * g : load(f.detectorL);
+      acc[kDetectorPeak] = simd::Max(Counted(simd::Abs(dL)), acc[kDetectorPeak]);
+    }
+    if constexpr (kDetector > 1)
+    {
+      const T dR = kGained ? load(f.detectorR) * g : load(f.detectorR);
+      acc[kDetectorPeak] = simd::Max(Counted(simd::Abs(dR)), acc[kDetectorPeak]);
+    }
+  };
+  Vec lanes[kFigures] = {};
   int i = 0;
-  using simd::Load;
   for (; i + simd::kLanes <= n; i += simd::kLanes)
-    frame(Load(mainL + i), Load(mainR + i), Load(gain + i), Load(outL + i), Load(outR + i), Load(reductions + i),
-          lanes);
-  double rest[7];
-  for (int k = 0; k < 7; ++k)
-    rest[k] = k % 2 == 0 && k < 4 ? simd::SmallestLane(lanes[k]) : simd::LargestLane(lanes[k]);
+    frame(i, lanes);
+  double rest[kFigures];
+  for (int k = 0; k < kFigures; ++k)
+    rest[k] = k == kLowL || k == kLowR ? simd::SmallestLane(lanes[k]) : simd::LargestLane(lanes[k]);
   for (; i < n; ++i)
-    frame(mainL[i], mainR[i], gain[i], outL[i], outR[i], reductions[i], rest);
+    frame(i, rest);
   kernels::FrameMeters m;
-  m.input[0] = {rest[0], rest[1]};
-  m.input[1] = {rest[2], rest[3]};
-  m.output[0] = rest[4];
-  m.output[1] = rest[5];
-  m.reduction = rest[6];
+  m.input[0] = {rest[kLowL], rest[kHighL]};
+  m.input[1] = {rest[kLowR], rest[kHighR]};
+  m.output[0] = rest[kOutL];
+  m.output[1] = rest[kOutR];
+  m.reduction = rest[kReduction];
+  m.detector = rest[kDetectorPeak];
   return m;
+}
+
+kernels::FrameMeters MeterFrames(const kernels::MeteredFrames& f, int n)
+{
+  if (f.detectorL == nullptr)
+    return MetersOf<0, false>(f, n);
+  if (f.detectorR == nullptr)
+    return f.detectorGained ? MetersOf<1, true>(f, n) : MetersOf<1, false>(f, n);
+  return f.detectorGained ? MetersOf<2, true>(f, n) : MetersOf<2, false>(f, n);
 }
 } // namespace
 

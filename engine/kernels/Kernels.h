@@ -2,6 +2,8 @@
 
 #include "engine/kernels/Formulas.h"
 
+#include <cstdint>
+
 // The engine's block kernels: the stages that take every frame of a block on its own, with no
 // state carried from frame to frame, so that they run four frames (or four phases) at a time. One
 // source (KernelBodies.h) is built twice, portable and for AVX2 with FMA; the processor is asked
@@ -73,12 +75,27 @@ struct SidechainBlock
   const double* fade; // per frame
 };
 
-// What the meters take from a run of frames (FrameMeters).
+// The signals of a run of frames that the block processing meters (frameMeters).
+struct MeteredFrames
+{
+  const double* mainL;
+  const double* mainR;
+  const double* gain; // each frame's input gain
+  const double* outL;
+  const double* outR;
+  const double* reductions;
+  const double* detectorL; // null: none
+  const double* detectorR; // null: the left one alone
+  bool detectorGained;     // the detector's samples are taken times the frame's input gain
+};
+
+// What the meters take from them.
 struct FrameMeters
 {
-  Extremes input[2];       // each main channel's samples times the frame's input gain
-  double output[2] = {};   // each output channel's largest magnitude
-  double reduction = 0.0;  // the largest gain reduction
+  Extremes input[2];      // each main channel's samples times the frame's input gain
+  double output[2] = {};  // each output channel's largest magnitude
+  double reduction = 0.0; // the largest gain reduction
+  double detector = 0.0;  // the detector's largest magnitude
 };
 
 struct KernelSet
@@ -124,10 +141,8 @@ struct KernelSet
   double (*peakMagnitude)(const double* x, int n);
   // The largest value, at least 0 (NaN counts for nothing).
   double (*largest)(const double* x, int n);
-  // The three above for the frames of the block processing in one pass: the main pair times the
-  // input gains, the output pair, the gain reductions.
-  FrameMeters (*frameMeters)(const double* mainL, const double* mainR, const double* gain, const double* outL,
-                             const double* outR, const double* reductions, int n);
+  // The three above for the frames of the block processing in one pass.
+  FrameMeters (*frameMeters)(const MeteredFrames& frames, int n);
 };
 
 // The build for this processor, chosen at the first call.
@@ -141,16 +156,31 @@ void UseKernelsForTesting(const KernelSet* set);
 
 // The kernels as the engine calls them. Blocks shorter than a vector (the engine's per-sample
 // operations hand over one frame) are worked out here in place with the same formulas: a call
-// through the table would cost more than the work.
+// through the table would cost more than the work. So is a block whose values all hold still
+// (silence, a settled setting): once, for all of them.
 namespace detail
 {
 template <class F>
 [[gnu::always_inline]] inline bool InPlace(const double* in, int n, double* out, F f)
 {
-  if (n >= simd::kLanes)
+  if (n < simd::kLanes)
+  {
+    for (int i = 0; i < n; ++i)
+      out[i] = f(in[i]);
+    return true;
+  }
+  // Signal tells at its first and last values; a block that passes them is scanned in one pass.
+  if (in[1] != in[0] || in[n - 1] != in[0])
     return false;
+  std::uint64_t differ = 0; // bits in which some value differs from the first (in one vector pass)
+  const std::uint64_t first = simd::BitsOf(in[0]);
+  for (int i = 2; i < n - 1; ++i)
+    differ |= simd::BitsOf(in[i]) ^ first;
+  if (differ != 0)
+    return false;
+  const double value = f(in[0]);
   for (int i = 0; i < n; ++i)
-    out[i] = f(in[i]);
+    out[i] = value;
   return true;
 }
 } // namespace detail
@@ -225,10 +255,9 @@ inline double Largest(const double* x, int n)
   return Kernels().largest(x, n);
 }
 
-inline FrameMeters MeterFrames(const double* mainL, const double* mainR, const double* gain, const double* outL,
-                               const double* outR, const double* reductions, int n)
+inline FrameMeters MeterFrames(const MeteredFrames& frames, int n)
 {
-  return Kernels().frameMeters(mainL, mainR, gain, outL, outR, reductions, n);
+  return Kernels().frameMeters(frames, n);
 }
 
 // For the scope of a test: the engine runs on the given build.
