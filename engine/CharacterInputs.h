@@ -21,7 +21,7 @@ struct CharacterInputs
   double detectorL[kMax];
   double detectorR[kMax];
 
-  void Read(const CharacterBlock& b, const double* gi)
+  [[gnu::always_inline]] void Read(const CharacterBlock& b, const double* gi)
   {
     const int n = b.frames;
     kernels::UsableSamples(b.inL, n, dryL);
@@ -51,14 +51,14 @@ struct CharacterInputs
   }
 
   // Every character's first stages: its controls' values for the block, then its inputs.
-  void Read(const CharacterBlock& block, CommonControls& controls, ControlValues& values)
+  [[gnu::always_inline]] void Read(const CharacterBlock& block, CommonControls& controls, ControlValues& values)
   {
     controls.Run(block.frames, values);
     Read(block, values.inputGain);
   }
 
   // Every character's last: each frame's input gain and reduction for the engine.
-  static void Publish(const CharacterBlock& block, const ControlValues& values, const double* reductionDb)
+  [[gnu::always_inline]] static void Publish(const CharacterBlock& block, const ControlValues& values, const double* reductionDb)
   {
     for (int i = 0; i < block.frames; ++i)
     {
@@ -68,7 +68,7 @@ struct CharacterInputs
   }
 
   // The louder detector side of each frame.
-  void Level(int n, double* level) const
+  [[gnu::always_inline]] void Level(int n, double* level) const
   {
     for (int i = 0; i < n; ++i)
       level[i] = detectorL[i] < detectorR[i] ? detectorR[i] : detectorL[i];

@@ -27,7 +27,7 @@ struct Smoother
   bool Settled() const { return state == target; }
 
   // n steps; out receives the state after each.
-  void Run(double coeff, int n, double* out)
+  [[gnu::always_inline]] void Run(double coeff, int n, double* out)
   {
     double s = state;
     const double t = target;
@@ -75,7 +75,7 @@ public:
 
   // The values of the next n frames. Inline, like the block kernels' fronts: a character's block
   // of one frame then reduces to straight code.
-  void Run(int n, ControlValues& out)
+  [[gnu::always_inline]] void Run(int n, ControlValues& out)
   {
     mInputGain.Run(mGainCoeff, n, out.inputGain);
     mOutputGain.Run(mGainCoeff, n, out.outputGain);
@@ -105,7 +105,7 @@ public:
 
   // The characters' last step: per frame the factors of the dry input and of the compressed
   // signal in the output, out = dry A + s B (kernels::KernelSet::mixFactors), for gain factors g.
-  static void MixFactors(const ControlValues& v, const double* g, int n, double* inputFactor, double* compressedFactor)
+  [[gnu::always_inline]] static void MixFactors(const ControlValues& v, const double* g, int n, double* inputFactor, double* compressedFactor)
   {
     kernels::MixFactors(v.inputGain, g, {v.outputGain, v.mix, v.delta, v.bypass}, n, inputFactor, compressedFactor);
   }

@@ -3,6 +3,7 @@
 // simd::Vec and the frames left over one at a time, through the same function template of
 // CurveMath.h or ExpLog.h, so the two can differ by rounding alone.
 #include "engine/SaturationFilters.h"
+#include "engine/SaturationStage.h"
 #include "engine/kernels/Formulas.h"
 #include "engine/kernels/Kernels.h"
 
@@ -87,57 +88,82 @@ void MixFactors(const double* inputGain, const double* g, const kernels::MixTerm
 // The four phases of a frame are the four lanes throughout: the interpolator's 13 taps meet the
 // inputs, both curves turn the interpolated phases into the residual r (gm d1 + d2) (u1 = s / r,
 // u2 = (u1 + d1) gm, d the curves' deviations, so the linear parts cancel exactly), and the
-// decimator's 17 groups of taps meet the residual groups, newest last. The channels of a frame go
-// side by side: their long chains of the curves' divisions overlap.
+// decimator's 17 groups of taps meet the residual groups, newest last. K frames of C channels go
+// together: each tap is loaded once for all of them, and their chains (the curves' divisions
+// above all) overlap.
+template <int K, int C>
+[[gnu::always_inline]] inline void ResidualFrames(const kernels::SaturationChannel* channels, int i, const double* gm,
+                                                  const double* cubic1, const kernels::SaturationCurves& curves)
+{
+  constexpr double kReference = 0.12589254117941673; // -18 dBFS meets the curves at 1
+  const SaturationFilters& f = SaturationFilters::Get();
+  // Partial sums per frame: enough that few wait on each other, and all of them in registers.
+  constexpr int P = K == 1 ? 4 : 2;
+  // Frame i + k of channel c meets the 13 inputs from channels[c].inputs + i + k, oldest first.
+  Vec part[C][K][P] = {};
+#pragma GCC unroll 13 // the sums' places must be known to stay in registers
+  for (int j = 0; j < SaturationStage::kInterpolatorTaps; ++j)
+  {
+    const Vec taps = simd::Load(f.interpolatorRows[j]);
+    for (int c = 0; c < C; ++c)
+      for (int k = 0; k < K; ++k)
+        part[c][k][j % P] += taps * channels[c].inputs[i + k + j];
+  }
+  for (int k = 0; k < K; ++k)
+  {
+    const double frameGm = gm[i + k];
+    const Vec frameCubic = simd::Broadcast(cubic1[i + k]);
+    for (int c = 0; c < C; ++c)
+    {
+      Vec sum = part[c][k][0];
+      for (int p = 1; p < P; ++p)
+        sum += part[c][k][p];
+      const Vec u1 = sum * (1.0 / kReference);
+      const Vec d1 = CurveDeviation(u1, frameCubic, curves.square1);
+      const Vec u2 = (u1 + d1) * frameGm;
+      const Vec d2 = CurveDeviation(u2, simd::Broadcast(curves.cubic2), curves.square2);
+      simd::Store(channels[c].residuals[16 + i + k], kReference * (frameGm * d1 + d2));
+    }
+  }
+  // Frame i + k's 17 groups end with its own.
+  Vec part2[C][K][P] = {};
+#pragma GCC unroll 17
+  for (int g = 0; g < 17; ++g)
+  {
+    const Vec taps = simd::Load(f.decimatorGroups[g]);
+    for (int c = 0; c < C; ++c)
+      for (int k = 0; k < K; ++k)
+        part2[c][k][g % P] += simd::Load(channels[c].residuals[i + k + 16 - g]) * taps;
+  }
+  for (int c = 0; c < C; ++c)
+  {
+    Vec y[K];
+    for (int k = 0; k < K; ++k)
+    {
+      y[k] = part2[c][k][0];
+      for (int p = 1; p < P; ++p)
+        y[k] += part2[c][k][p];
+    }
+    if constexpr (K == 4)
+      simd::Store(channels[c].y + i, simd::LaneSums(y[0], y[1], y[2], y[3]));
+    else
+      for (int k = 0; k < K; ++k)
+        channels[c].y[i + k] = simd::LaneSum(y[k]);
+  }
+}
+
+// Four frames of a channel at a time; the frames left over, and a block of a frame or two, with
+// the channels side by side.
 template <int kChannels>
 [[gnu::always_inline]] inline void Residuals(const kernels::SaturationChannel* channels, const double* gm,
                                              const double* cubic1, const kernels::SaturationCurves& curves, int n)
 {
-  constexpr double kReference = 0.12589254117941673; // -18 dBFS meets the curves at 1
-  const SaturationFilters& f = SaturationFilters::Get();
-  for (int i = 0; i < n; ++i)
-  {
-    const double frameGm = gm[i];
-    const Vec frameCubic = simd::Broadcast(cubic1[i]);
-    for (int c = 0; c < kChannels; ++c)
-    {
-      const double* window = channels[c].inputs + i; // the 13 inputs up to frame i, oldest first
-      // Four partial sums, so that no sum waits on more than three others.
-      Vec part[4];
-      for (int l = 0; l < 4; ++l)
-        part[l] = simd::Load(f.interpolatorRows[l]) * window[l];
-      for (int j = 4; j < 12; j += 4)
-        for (int l = 0; l < 4; ++l)
-          part[l] += simd::Load(f.interpolatorRows[j + l]) * window[j + l];
-      const Vec s = ((part[0] + part[1]) + (part[2] + part[3])) + simd::Load(f.interpolatorRows[12]) * window[12];
-      const Vec u1 = s * (1.0 / kReference);
-      const Vec d1 = CurveDeviation(u1, frameCubic, curves.square1);
-      const Vec u2 = (u1 + d1) * frameGm;
-      const Vec d2 = CurveDeviation(u2, simd::Broadcast(curves.cubic2), curves.square2);
-      simd::Store(channels[c].residuals[16 + i], kReference * (frameGm * d1 + d2));
-    }
-  }
-  // Each frame's 17 groups, oldest first, meet the taps in four partial sums.
-  const auto decimate = [&f](const double(*groups)[4]) {
-    Vec part[4];
-    for (int l = 0; l < 4; ++l)
-      part[l] = simd::Load(groups[16 - l]) * simd::Load(f.decimatorGroups[l]);
-    for (int g = 4; g < 16; g += 4)
-      for (int l = 0; l < 4; ++l)
-        part[l] += simd::Load(groups[16 - g - l]) * simd::Load(f.decimatorGroups[g + l]);
-    return ((part[0] + part[1]) + (part[2] + part[3])) + simd::Load(groups[0]) * simd::Load(f.decimatorGroups[16]);
-  };
+  const int groups = n / 4 * 4;
   for (int c = 0; c < kChannels; ++c)
-  {
-    const double(*residuals)[4] = channels[c].residuals;
-    double* y = channels[c].y;
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-      simd::Store(y + i, simd::LaneSums(decimate(residuals + i), decimate(residuals + i + 1),
-                                        decimate(residuals + i + 2), decimate(residuals + i + 3)));
-    for (; i < n; ++i)
-      y[i] = simd::LaneSum(decimate(residuals + i));
-  }
+    for (int i = 0; i < groups; i += 4)
+      ResidualFrames<4, 1>(channels + c, i, gm, cubic1, curves);
+  for (int i = groups; i < n; ++i)
+    ResidualFrames<1, kChannels>(channels, i, gm, cubic1, curves);
 }
 
 void SaturationResidual(const kernels::SaturationChannel* channels, int channelCount, const double* gm,
