@@ -519,7 +519,7 @@ void CompareWithReference(double fs, const Configure& configure, const std::stri
 }
 } // namespace
 
-TEST(CharacterModels, OptoFollowsItsWrittenOutAlgorithm)
+TEST(Characters, OptoFollowsItsWrittenOutAlgorithm)
 {
   for (const double fs : {48000.0, 96000.0})
     CompareWithReference<OptoModel, RefOpto>(
@@ -534,7 +534,7 @@ TEST(CharacterModels, OptoFollowsItsWrittenOutAlgorithm)
       "OPTO at " + std::to_string(fs));
 }
 
-TEST(CharacterModels, FetFollowsItsWrittenOutAlgorithm)
+TEST(Characters, FetFollowsItsWrittenOutAlgorithm)
 {
   for (const double fs : {48000.0, 96000.0})
     CompareWithReference<FetModel, RefFet>(
@@ -555,7 +555,7 @@ TEST(CharacterModels, FetFollowsItsWrittenOutAlgorithm)
       "FET at " + std::to_string(fs));
 }
 
-TEST(CharacterModels, VcaFollowsItsWrittenOutAlgorithm)
+TEST(Characters, VcaFollowsItsWrittenOutAlgorithm)
 {
   for (const double fs : {48000.0, 96000.0})
     CompareWithReference<VcaModel, RefVca>(
@@ -575,7 +575,7 @@ TEST(CharacterModels, VcaFollowsItsWrittenOutAlgorithm)
       "VCA at " + std::to_string(fs));
 }
 
-TEST(CharacterModels, FetAttackFollowsTheRateOfTheLatestPrepare)
+TEST(Characters, FetAttackFollowsTheRateOfTheLatestPrepare)
 {
   // Settings handed over at one rate, then a sample-rate reset: the attack step is the new rate's.
   CleanParams common;
@@ -601,7 +601,7 @@ TEST(CharacterModels, FetAttackFollowsTheRateOfTheLatestPrepare)
   EXPECT_LT(worst, 1e-8);
 }
 
-TEST(CharacterModels, NotANumberThresholdTakesTheLowEndOfTheVcaCurve)
+TEST(Characters, NotANumberThresholdTakesTheLowEndOfTheVcaCurve)
 {
   VcaParams p;
   p.thresholdDb = std::numeric_limits<double>::quiet_NaN();
