@@ -1,4 +1,5 @@
 #include "engine/SaturationFilters.h"
+#include "engine/SidechainFilter.h"
 #include "engine/kernels/Kernels.h"
 
 #include <gtest/gtest.h>
@@ -212,5 +213,148 @@ TEST(BlockKernels, MeterExtremesLeaveOutWhatIsNotFinite)
       {
         EXPECT_EQ(k->largest(x.data() + 1, n), largest);
       }
+    }
+}
+
+TEST(BlockKernels, SidechainFilterIsFourPlainChannels)
+{
+  constexpr double kRoot2 = 1.4142135623730951;
+  const auto termsOf = [](double g) {
+    const double r = 1.0 / (1.0 + g * (g + kRoot2));
+    return kernels::SidechainTerms{2.0 * g * r, 2.0 * r - 1.0, 2.0 * g * g * r, 1.0 - 2.0 * g * g * r, r, kRoot2 + g};
+  };
+  // The fade resting filtered, resting unfiltered and moving; the cutoff settled and gliding; a
+  // sample that is not finite on one channel, and one channel decaying from a state near the flush.
+  for (const kernels::KernelSet* k : Builds())
+    for (const int n : kSizes)
+      for (const int fadeCase : {0, 1, 2})
+        for (const bool gliding : {false, true})
+        {
+          SCOPED_TRACE(std::string(k->name) + ", " + std::to_string(n) + " frames, fade " + std::to_string(fadeCase) +
+                       (gliding ? ", gliding" : ""));
+          std::vector<double> in[4];
+          std::vector<double> out[4];
+          for (int c = 0; c < 4; ++c)
+          {
+            in[c] = Spread(n, -1.0, 1.0, 20 + c);
+            out[c].assign(static_cast<size_t>(n) + 1, 0.0);
+          }
+          std::fill(in[3].begin(), in[3].end(), 0.0);
+          if (n > 5)
+            in[1][4] = std::numeric_limits<double>::quiet_NaN();
+          std::vector<kernels::SidechainTerms> terms;
+          std::vector<double> fade;
+          for (int i = 0; i < n; ++i)
+          {
+            terms.push_back(termsOf(gliding ? 0.01 + 0.001 * i : 0.02));
+            fade.push_back(fadeCase == 0 ? 1.0 : (fadeCase == 1 ? 0.0 : std::min(1.0, 0.3 + 0.05 * i)));
+          }
+          if (terms.empty())
+            terms.push_back(termsOf(0.02));
+          double s1[4] = {0.1, -0.2, 0.3, 3e-25};
+          double s2[4] = {-0.05, 0.1, 0.2, 0.0};
+          SidechainFilter::ChannelState plain[4];
+          for (int c = 0; c < 4; ++c)
+            plain[c] = {s1[c], s2[c]};
+          const kernels::SidechainBlock block{{in[0].data() + 1, in[1].data() + 1, in[2].data() + 1, in[3].data() + 1},
+                                              {out[0].data() + 1, out[1].data() + 1, out[2].data() + 1,
+                                               out[3].data() + 1},
+                                              s1,
+                                              s2,
+                                              terms.data(),
+                                              gliding,
+                                              fade.data()};
+          k->sidechainFilter(block, n);
+          for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 4; ++c)
+            {
+              const double x = in[c][i + 1];
+              const double g = gliding ? 0.01 + 0.001 * i : 0.02;
+              const double y = SidechainFilter::ProcessChannel(plain[c], x, g);
+              const double f = fade[i];
+              const double expected = f == 0.0 ? x : (f == 1.0 ? y : x + (y - x) * f);
+              if (std::isnan(expected))
+                ASSERT_TRUE(std::isnan(out[c][i + 1])) << i;
+              else
+                ASSERT_NEAR(out[c][i + 1], expected, 1e-13) << "frame " << i << " channel " << c;
+            }
+          for (int c = 0; c < 4; ++c)
+          {
+            ASSERT_NEAR(s1[c], plain[c].s1, 1e-13) << c;
+            ASSERT_NEAR(s2[c], plain[c].s2, 1e-13) << c;
+            ASSERT_EQ(s1[c] == 0.0, plain[c].s1 == 0.0) << c; // cleared and flushed alike
+          }
+        }
+}
+
+TEST(BlockKernels, WeightedSumsAndFrameMetersMatchTheirLoops)
+{
+  for (const kernels::KernelSet* k : Builds())
+    for (const int n : kSizes)
+    {
+      SCOPED_TRACE(std::string(k->name) + ", " + std::to_string(n) + " frames");
+      std::vector<double> x[6];
+      for (int c = 0; c < 6; ++c)
+        x[c] = Spread(n, -2.0, 2.0, 30 + c);
+      const std::vector<double> w1 = Spread(n, -1.0, 1.0, 40), w2 = Spread(n, -1.0, 1.0, 41),
+                                gain = Spread(n, 0.5, 2.0, 42), reductions = Spread(n, 0.0, 30.0, 43);
+      for (const int channels : {2, 4})
+      {
+        const double* signals[4] = {x[0].data() + 1, x[1].data() + 1, x[2].data() + 1, x[3].data() + 1};
+        double sums[4][2] = {};
+        k->weightedSums(signals, channels, w1.data() + 1, w2.data() + 1, n, sums);
+        for (int c = 0; c < channels; ++c)
+        {
+          double a = 0.0, b = 0.0;
+          for (int i = 1; i <= n; ++i)
+          {
+            a += w1[i] * x[c][i];
+            b += w2[i] * x[c][i];
+          }
+          ASSERT_NEAR(sums[c][0], a, 1e-12) << c;
+          ASSERT_NEAR(sums[c][1], b, 1e-12) << c;
+        }
+      }
+
+      if (n > 3)
+      {
+        x[0][2] = std::numeric_limits<double>::quiet_NaN();
+        x[3][3] = -std::numeric_limits<double>::infinity();
+        x[5][1] = std::numeric_limits<double>::infinity();
+      }
+      // The detector: none, the left side alone, both sides, taken times the gain or not.
+      for (const int detector : {0, 1, 2})
+        for (const bool gained : {false, true})
+        {
+          const kernels::MeteredFrames frames{x[0].data() + 1, x[1].data() + 1, gain.data() + 1,
+                                              x[2].data() + 1, x[3].data() + 1, reductions.data() + 1,
+                                              detector > 0 ? x[4].data() + 1 : nullptr,
+                                              detector > 1 ? x[5].data() + 1 : nullptr, gained};
+          const kernels::FrameMeters m = k->frameMeters(frames, n);
+          kernels::FrameMeters expected;
+          const auto counted = [](double v) { return std::isfinite(v) ? v : 0.0; };
+          for (int i = 1; i <= n; ++i)
+          {
+            for (int c = 0; c < 2; ++c)
+            {
+              const double v = counted(x[c][i] * gain[i]);
+              expected.input[c].lowest = std::min(expected.input[c].lowest, v);
+              expected.input[c].highest = std::max(expected.input[c].highest, v);
+              expected.output[c] = std::max(expected.output[c], counted(std::fabs(x[2 + c][i])));
+            }
+            expected.reduction = std::max(expected.reduction, reductions[i]);
+            for (int d = 0; d < detector; ++d)
+              expected.detector =
+                std::max(expected.detector, counted(std::fabs(x[4 + d][i] * (gained ? gain[i] : 1.0))));
+          }
+          for (int c = 0; c < 2; ++c)
+          {
+            EXPECT_EQ(m.input[c].lowest, expected.input[c].lowest);
+            EXPECT_EQ(m.input[c].highest, expected.input[c].highest);
+            EXPECT_EQ(m.output[c], expected.output[c]);
+          }
+          EXPECT_EQ(m.reduction, expected.reduction);
+          EXPECT_EQ(m.detector, expected.detector) << detector << gained;
+        }
     }
 }
