@@ -41,22 +41,6 @@ struct CharacterBlock
   }
 };
 
-// A character's stages run as stages(block), once for a block of one frame, the engine's
-// per-sample road, built with the frame count known, where every stage reduces to straight code,
-// and once for any other block. The stages must be inline.
-template <class Stages>
-[[gnu::always_inline]] inline void RunStages(const CharacterBlock& block, Stages&& stages)
-{
-  if (block.frames == 1)
-  {
-    CharacterBlock one = block;
-    one.frames = 1;
-    stages(one);
-  }
-  else if (block.frames > 0)
-    stages(block);
-}
-
 // One frame through a character's block call: the Parts' per-sample operation, with a separate
 // detector pair or (detL and detR the inputs, link = stereo, follows) the input as its own.
 template <class Character>

@@ -74,3 +74,26 @@ struct CharacterInputs
       level[i] = detectorL[i] < detectorR[i] ? detectorR[i] : detectorL[i];
   }
 };
+
+// A character's block: its first stages (the controls' values, then the inputs) and then its own,
+// character.Stages(block, controls, inputs). Built twice: for a block of one frame, the engine's
+// per-sample road, with the frame count known, where every stage reduces to straight code, and
+// for any other block. The stages must be inline.
+template <class Character>
+[[gnu::always_inline]] inline void RunStages(Character& character, CommonControls& controls, const CharacterBlock& block)
+{
+  const auto run = [&](const CharacterBlock& b) __attribute__((always_inline)) {
+    ControlValues values;
+    CharacterInputs inputs;
+    inputs.Read(b, controls, values);
+    character.Stages(b, values, inputs);
+  };
+  if (block.frames == 1)
+  {
+    CharacterBlock one = block;
+    one.frames = 1;
+    run(one);
+  }
+  else if (block.frames > 0)
+    run(block);
+}

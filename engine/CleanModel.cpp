@@ -137,15 +137,12 @@ inline void CleanModel::FollowWithAutomaticRelease(const double* level, int n, d
 
 void CleanModel::Process(const CharacterBlock& block)
 {
-  RunStages(block, [this](const CharacterBlock& b) __attribute__((always_inline)) { Stages(b); });
+  RunStages(*this, mControls, block);
 }
 
-inline void CleanModel::Stages(const CharacterBlock& b)
+inline void CleanModel::Stages(const CharacterBlock& b, const ControlValues& v, const CharacterInputs& in)
 {
   const int n = b.frames;
-  ControlValues v;
-  CharacterInputs in;
-  in.Read(b, mControls, v);
   double level[kMax];
   in.Level(n, level);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CharacterBlock.h"
+#include "engine/CharacterInputs.h"
 #include "engine/CommonControls.h"
 #include "engine/CompressorParams.h"
 
@@ -48,7 +49,10 @@ private:
   double ReductionOf(double envelope) const;
   void FlushStates();
 
-  [[gnu::always_inline]] void Stages(const CharacterBlock& block);
+  template <class Character>
+  friend void RunStages(Character& character, CommonControls& controls, const CharacterBlock& block);
+  [[gnu::always_inline]] void Stages(const CharacterBlock& block, const ControlValues& controls,
+                                     const CharacterInputs& inputs);
   [[gnu::always_inline]] void FollowEnvelope(const double* level, int n, double* envelope);
   [[gnu::always_inline]] void FollowProgramme(const double* reduction, int n);
   [[gnu::always_inline]] void FollowWithAutomaticRelease(const double* level, int n, double* reduction);

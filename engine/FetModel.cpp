@@ -138,15 +138,12 @@ inline void FetModel::FeedbackLoop(const double* level, const double* levelDb, c
 
 void FetModel::Process(const CharacterBlock& block)
 {
-  RunStages(block, [this](const CharacterBlock& b) __attribute__((always_inline)) { Stages(b); });
+  RunStages(*this, mControls, block);
 }
 
-inline void FetModel::Stages(const CharacterBlock& b)
+inline void FetModel::Stages(const CharacterBlock& b, const ControlValues& v, const CharacterInputs& in)
 {
   const int n = b.frames;
-  ControlValues v;
-  CharacterInputs in;
-  in.Read(b, mControls, v);
   double drive[kMax];
   double driveDb[kMax];
   const bool driveSettled = mDrive.Settled();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CharacterBlock.h"
+#include "engine/CharacterInputs.h"
 #include "engine/CommonControls.h"
 #include "engine/CompressorParams.h"
 #include "engine/SaturationStage.h"
@@ -46,7 +47,10 @@ public:
   double mReleaseMs = 250.0;
 
 private:
-  [[gnu::always_inline]] void Stages(const CharacterBlock& block);
+  template <class Character>
+  friend void RunStages(Character& character, CommonControls& controls, const CharacterBlock& block);
+  [[gnu::always_inline]] void Stages(const CharacterBlock& block, const ControlValues& controls,
+                                     const CharacterInputs& inputs);
   void DeriveFromSettings();
   [[gnu::always_inline]] void FeedbackLoop(const double* level, const double* levelDb, const double* driveDb, int n, double* reduction);
 

@@ -113,15 +113,12 @@ inline void OptoModel::FollowReduction(const double* target, const double* progr
 
 void OptoModel::Process(const CharacterBlock& block)
 {
-  RunStages(block, [this](const CharacterBlock& b) __attribute__((always_inline)) { Stages(b); });
+  RunStages(*this, mControls, block);
 }
 
-inline void OptoModel::Stages(const CharacterBlock& b)
+inline void OptoModel::Stages(const CharacterBlock& b, const ControlValues& v, const CharacterInputs& in)
 {
   const int n = b.frames;
-  ControlValues v;
-  CharacterInputs in;
-  in.Read(b, mControls, v);
   double level[kMax];
   in.Level(n, level);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CharacterBlock.h"
+#include "engine/CharacterInputs.h"
 #include "engine/CommonControls.h"
 #include "engine/CompressorParams.h"
 #include "engine/SaturationStage.h"
@@ -44,7 +45,10 @@ public:
   double mProgrammeFallCoeff = 0.0;   // 2.5 s
 
 private:
-  [[gnu::always_inline]] void Stages(const CharacterBlock& block);
+  template <class Character>
+  friend void RunStages(Character& character, CommonControls& controls, const CharacterBlock& block);
+  [[gnu::always_inline]] void Stages(const CharacterBlock& block, const ControlValues& controls,
+                                     const CharacterInputs& inputs);
   [[gnu::always_inline]] void FollowDetector(const double* level, int n, double* envelope);
   [[gnu::always_inline]] void FollowProgramme(const double* target, int n, double* programme, double* releaseSeconds);
   [[gnu::always_inline]] void FollowReduction(const double* target, const double* programme, const double* slowRelease, int n,

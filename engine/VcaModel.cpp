@@ -107,15 +107,12 @@ inline void VcaModel::FollowReduction(const double* target, const double* releas
 
 void VcaModel::Process(const CharacterBlock& block)
 {
-  RunStages(block, [this](const CharacterBlock& b) __attribute__((always_inline)) { Stages(b); });
+  RunStages(*this, mControls, block);
 }
 
-inline void VcaModel::Stages(const CharacterBlock& b)
+inline void VcaModel::Stages(const CharacterBlock& b, const ControlValues& v, const CharacterInputs& in)
 {
   const int n = b.frames;
-  ControlValues v;
-  CharacterInputs in;
-  in.Read(b, mControls, v);
 
   double level[kMax];
   HoldPeaks(in.detectorL, in.detectorR, b.FromInput() ? b.stereo : b.linked, n, level);

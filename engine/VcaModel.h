@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CharacterBlock.h"
+#include "engine/CharacterInputs.h"
 #include "engine/CommonControls.h"
 #include "engine/CompressorParams.h"
 #include "engine/SaturationStage.h"
@@ -42,7 +43,10 @@ public:
   double mReleaseMs = 300.0;
 
 private:
-  [[gnu::always_inline]] void Stages(const CharacterBlock& block);
+  template <class Character>
+  friend void RunStages(Character& character, CommonControls& controls, const CharacterBlock& block);
+  [[gnu::always_inline]] void Stages(const CharacterBlock& block, const ControlValues& controls,
+                                     const CharacterInputs& inputs);
   [[gnu::always_inline]] void HoldPeaks(const double* detectorL, const double* detectorR, bool linked, int n, double* level);
   [[gnu::always_inline]] void FollowProgramme(const double* target, int n, double* releaseMs);
   [[gnu::always_inline]] void FollowReduction(const double* target, const double* releaseCoeff, int n, double* reduction);
