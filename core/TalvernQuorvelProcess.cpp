@@ -153,7 +153,8 @@ double ProcessPiece(TalvernQuorvel& p, const BlockRoute& r, int start, int n)
   double charL[kPiece], charR[kPiece], gains[kPiece], reductions[kPiece];
   const bool linked = r.external ? r.externalLink : r.stereo;
   const double* const detL = r.external ? signal[SidechainFilter::kSidechainLeft] : signal[SidechainFilter::kMainLeft];
-  const double* const detR = r.external ? signal[SidechainFilter::kSidechainRight] : signal[SidechainFilter::kMainRight];
+  const double* const detR =
+      r.external ? signal[SidechainFilter::kSidechainRight] : signal[SidechainFilter::kMainRight];
   if (!r.external && passes)
     engine.ProcessBlock(mainL, mainR, r.stereo, nullptr, nullptr, r.stereo, true, charL, charR, gains, reductions, n);
   else

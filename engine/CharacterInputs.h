@@ -58,7 +58,8 @@ struct CharacterInputs
   }
 
   // Every character's last: each frame's input gain and reduction for the engine.
-  [[gnu::always_inline]] static void Publish(const CharacterBlock& block, const ControlValues& values, const double* reductionDb)
+  [[gnu::always_inline]] static void Publish(const CharacterBlock& block, const ControlValues& values,
+                                             const double* reductionDb)
   {
     for (int i = 0; i < block.frames; ++i)
     {
@@ -80,7 +81,8 @@ struct CharacterInputs
 // per-sample road, with the frame count known, where every stage reduces to straight code, and
 // for any other block. The stages must be inline.
 template <class Character>
-[[gnu::always_inline]] inline void RunStages(Character& character, CommonControls& controls, const CharacterBlock& block)
+[[gnu::always_inline]] inline void RunStages(Character& character, CommonControls& controls,
+                                             const CharacterBlock& block)
 {
   const auto run = [&](const CharacterBlock& b) __attribute__((always_inline)) {
     ControlValues values;

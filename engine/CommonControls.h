@@ -105,7 +105,8 @@ public:
 
   // The characters' last step: per frame the factors of the dry input and of the compressed
   // signal in the output, out = dry A + s B (kernels::KernelSet::mixFactors), for gain factors g.
-  [[gnu::always_inline]] static void MixFactors(const ControlValues& v, const double* g, int n, double* inputFactor, double* compressedFactor)
+  [[gnu::always_inline]] static void MixFactors(const ControlValues& v, const double* g, int n, double* inputFactor,
+                                                double* compressedFactor)
   {
     kernels::MixFactors(v.inputGain, g, {v.outputGain, v.mix, v.delta, v.bypass}, n, inputFactor, compressedFactor);
   }

@@ -52,7 +52,8 @@ private:
   [[gnu::always_inline]] void Stages(const CharacterBlock& block, const ControlValues& controls,
                                      const CharacterInputs& inputs);
   void DeriveFromSettings();
-  [[gnu::always_inline]] void FeedbackLoop(const double* level, const double* levelDb, const double* driveDb, int n, double* reduction);
+  [[gnu::always_inline]] void FeedbackLoop(const double* level, const double* levelDb, const double* driveDb, int n,
+                                           double* reduction);
 
   // Per block: the attack step, and what the release step takes from the settings.
   double mAttackStep = 0.0;

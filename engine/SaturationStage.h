@@ -58,9 +58,10 @@ public:
   double Process(double x, double gain, double makeup, double grDb, const SaturationVoicing& voicing);
   // Both channels of a block with the same gains: the same as Process on each, their kernel in
   // one call and their filters side by side.
-  [[gnu::always_inline]] static void ProcessPair(SaturationStage& left, SaturationStage& right, const double* xL, const double* xR,
-                          const double* gain, const double* makeup, const double* grDb,
-                          const SaturationVoicing& voicing, int n, double* outL, double* outR)
+  [[gnu::always_inline]] static void ProcessPair(SaturationStage& left, SaturationStage& right, const double* xL,
+                                                 const double* xR, const double* gain, const double* makeup,
+                                                 const double* grDb, const SaturationVoicing& voicing, int n,
+                                                 double* outL, double* outR)
   {
     SaturationStage* const stages[2] = {&left, &right};
     const double* const in[2] = {xL, xR};

@@ -47,7 +47,9 @@ private:
   friend void RunStages(Character& character, CommonControls& controls, const CharacterBlock& block);
   [[gnu::always_inline]] void Stages(const CharacterBlock& block, const ControlValues& controls,
                                      const CharacterInputs& inputs);
-  [[gnu::always_inline]] void HoldPeaks(const double* detectorL, const double* detectorR, bool linked, int n, double* level);
+  [[gnu::always_inline]] void HoldPeaks(const double* detectorL, const double* detectorR, bool linked, int n,
+                                        double* level);
   [[gnu::always_inline]] void FollowProgramme(const double* target, int n, double* releaseMs);
-  [[gnu::always_inline]] void FollowReduction(const double* target, const double* releaseCoeff, int n, double* reduction);
+  [[gnu::always_inline]] void FollowReduction(const double* target, const double* releaseCoeff, int n,
+                                              double* reduction);
 };

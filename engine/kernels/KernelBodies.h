@@ -248,8 +248,8 @@ template <bool kMasked, bool kGliding, int kFade>
   }
   for (; i < n; ++i)
   {
-    const Vec out = SidechainStep<kMasked, kFade>(kGliding ? t[i] : settled, Vec{b.in[0][i], b.in[1][i], b.in[2][i], b.in[3][i]},
-                                           b.fade[i], l);
+    const Vec out = SidechainStep<kMasked, kFade>(kGliding ? t[i] : settled,
+                                                  Vec{b.in[0][i], b.in[1][i], b.in[2][i], b.in[3][i]}, b.fade[i], l);
     for (int c = 0; c < 4; ++c)
       b.out[c][i] = out[c];
   }
