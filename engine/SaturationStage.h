@@ -97,12 +97,13 @@ private:
   // room), and where the kernel reads and writes this channel.
   kernels::SaturationChannel Append(const double* x, int n, double* y);
 
-  // The DC blocker and the output low-pass of one residual; states below 1e-18 become 0, so that
-  // silence leaves nothing subnormal.
+  // The DC blocker and the output low-pass of one residual. Their states below 1e-18 become 0, so
+  // that silence leaves nothing subnormal: once a block, off their chains from frame to frame
+  // (below that level a state changes the output by less than 1e-18).
   double Filter(double y, double& dc, double& smooth) const
   {
-    dc = dsp::FlushBelow(mDcCoeff * dc + (1.0 - mDcCoeff) * y, kFilterFlush);
-    smooth = dsp::FlushBelow((1.0 - mSmoothCoeff) * (y - dc) + mSmoothCoeff * smooth, kFilterFlush);
+    dc = mDcCoeff * dc + (1.0 - mDcCoeff) * y;
+    smooth = (1.0 - mSmoothCoeff) * (y - dc) + mSmoothCoeff * smooth;
     return smooth;
   }
 
@@ -193,7 +194,7 @@ inline void SaturationStage::Run(SaturationStage* const (&stages)[kChannels], co
         std::fill(out[c], out[c] + n, 0.0);
   for (int c = 0; c < kChannels; ++c)
   {
-    stages[c]->mDcState = dc[c];
-    stages[c]->mSmoothState = smooth[c];
+    stages[c]->mDcState = dsp::FlushBelow(dc[c], kFilterFlush);
+    stages[c]->mSmoothState = dsp::FlushBelow(smooth[c], kFilterFlush);
   }
 }
