@@ -177,15 +177,14 @@ void SaturationResidual(const kernels::SaturationChannel* channels, int channelC
 
 // The side-chain filter's four channels are the four lanes. The usual pass leaves out the masks
 // that clear a channel and flush its states, which lengthen the chain from one frame's states to
-// the next: they change nothing unless a state leaves the finite range or falls below the flush
-// level without being 0. Both are watched off the chain (a state that is not finite stays so, and
-// the smallest magnitude of the new states is kept), and where either happened the block runs
-// again from its first frame with the masks.
+// the next: they change nothing unless a state leaves the finite range, which it never comes back
+// from, or decays toward the flush level. Where the block ends with a state not finite or nearing
+// the flush level, it runs again from its first frame with the masks. (A state passing close to 0
+// at a zero crossing changes the signal by less than the flush level, 1e-25, unflushed.)
 struct SidechainLanes
 {
   Vec s1;
   Vec s2;
-  Vec smallest; // of the new states' magnitudes
 };
 
 // How the switch's fade stands over a block: it moves one way or rests at either end.
@@ -201,23 +200,23 @@ template <bool kMasked, int kFade>
                                                SidechainLanes& l)
 {
   const Vec d = x - l.s2;
-  Vec n1 = t.toS1 * d + t.keepS1 * l.s1;
-  Vec n2 = (t.toS2 * x + t.keepS2 * l.s2) + t.toS1 * l.s1;
+  // Each new state waits on the old ones through one product and a sum or two; the barriers keep
+  // a product that only waits on one state out of the fused steps on the chain.
+  Vec n1 = t.toS1 * d + __builtin_assoc_barrier(t.keepS1 * l.s1);
+  Vec n2 = (t.keepS2 * l.s2 + __builtin_assoc_barrier(t.toS2 * x)) + __builtin_assoc_barrier(t.toS1 * l.s1);
   Vec y = t.outGain * (d - t.outS1 * l.s1);
-  const Vec m1 = simd::Abs(n1);
-  const Vec m2 = simd::Abs(n2);
   if constexpr (kMasked)
   {
     // A sample that is not finite makes both new states so (every share of the input is
     // positive), and NaN fails every comparison.
     constexpr double kLargest = 1.7976931348623157e308;
+    const Vec m1 = simd::Abs(n1);
+    const Vec m2 = simd::Abs(n2);
     const simd::Mask finite = (m1 <= kLargest) & (m2 <= kLargest);
     y = finite ? y : Vec{};
     n1 = (finite & (m1 >= 1e-25)) ? n1 : Vec{};
     n2 = (finite & (m2 >= 1e-25)) ? n2 : Vec{};
   }
-  else
-    l.smallest = simd::Min(simd::Min(m1, m2), l.smallest);
   l.s1 = n1;
   l.s2 = n2;
   if constexpr (kFade == kFadeIn)
@@ -258,20 +257,15 @@ template <bool kMasked, bool kGliding, int kFade>
 template <bool kGliding, int kFade>
 [[gnu::always_inline]] inline void SidechainFrames(const kernels::SidechainBlock& b, int n)
 {
-  const SidechainLanes start{simd::Load(b.s1), simd::Load(b.s2), simd::Broadcast(1.0)};
+  const SidechainLanes start{simd::Load(b.s1), simd::Load(b.s2)};
   SidechainLanes l = start;
   SidechainPass<false, kGliding, kFade>(b, n, l);
-  bool masked = !simd::AllOf(simd::Abs(l.s1) <= 1.7976931348623157e308) ||
-                !simd::AllOf(simd::Abs(l.s2) <= 1.7976931348623157e308);
-  // A lane whose smallest state came below the flush level needs the masks, unless it rested at
-  // 0 with silence coming in, which leaves every state exactly 0.
-  for (int c = 0; c < 4 && !masked; ++c)
-    if (l.smallest[c] < 1e-25)
-    {
-      masked = start.s1[c] != 0.0 || start.s2[c] != 0.0;
-      for (int i = 0; i < n && !masked; ++i)
-        masked = b.in[c][i] != 0.0;
-    }
+  const auto unusable = [](Vec s) {
+    const Vec m = simd::Abs(s);
+    const simd::Mask finite = m <= 1.7976931348623157e308; // NaN fails it
+    return !simd::AllOf(finite) || simd::AnyOf((m < 1e-20) & (m != 0.0));
+  };
+  const bool masked = unusable(l.s1) || unusable(l.s2);
   if (masked)
   {
     l = start;
