@@ -54,4 +54,12 @@ template <class T>
 {
   return x - x == 0.0 ? x : Splat<T>(0.0);
 }
+
+// |x| where x is finite, elsewhere 0 (NaN fails the comparison).
+template <class T>
+[[gnu::always_inline]] static inline T CountedMagnitude(T x)
+{
+  const T m = Abs(x);
+  return m <= 1.7976931348623157e308 ? m : Splat<T>(0.0);
+}
 } // namespace simd

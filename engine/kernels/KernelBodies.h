@@ -362,10 +362,10 @@ double PeakMagnitude(const double* x, int n)
   Vec peak{};
   int i = 0;
   for (; i + simd::kLanes <= n; i += simd::kLanes)
-    peak = simd::Max(Counted(simd::Abs(simd::Load(x + i))), peak);
+    peak = simd::Max(simd::CountedMagnitude(simd::Load(x + i)), peak);
   double largest = simd::LargestLane(peak);
   for (; i < n; ++i)
-    largest = simd::Max(Counted(simd::Abs(x[i])), largest);
+    largest = simd::Max(simd::CountedMagnitude(x[i]), largest);
   return largest;
 }
 
@@ -411,18 +411,18 @@ kernels::FrameMeters MetersOf(const kernels::MeteredFrames& f, int n)
     acc[kHighL] = simd::Max(a, acc[kHighL]);
     acc[kLowR] = simd::Min(b, acc[kLowR]);
     acc[kHighR] = simd::Max(b, acc[kHighR]);
-    acc[kOutL] = simd::Max(Counted(simd::Abs(load(f.outL))), acc[kOutL]);
-    acc[kOutR] = simd::Max(Counted(simd::Abs(load(f.outR))), acc[kOutR]);
+    acc[kOutL] = simd::Max(simd::CountedMagnitude(load(f.outL)), acc[kOutL]);
+    acc[kOutR] = simd::Max(simd::CountedMagnitude(load(f.outR)), acc[kOutR]);
     acc[kReduction] = simd::Max(load(f.reductions), acc[kReduction]);
     if constexpr (kDetector > 0)
     {
       const T dL = kGained ? load(f.detectorL) * g : load(f.detectorL);
-      acc[kDetectorPeak] = simd::Max(Counted(simd::Abs(dL)), acc[kDetectorPeak]);
+      acc[kDetectorPeak] = simd::Max(simd::CountedMagnitude(dL), acc[kDetectorPeak]);
     }
     if constexpr (kDetector > 1)
     {
       const T dR = kGained ? load(f.detectorR) * g : load(f.detectorR);
-      acc[kDetectorPeak] = simd::Max(Counted(simd::Abs(dR)), acc[kDetectorPeak]);
+      acc[kDetectorPeak] = simd::Max(simd::CountedMagnitude(dR), acc[kDetectorPeak]);
     }
   };
   Vec lanes[kFigures] = {};
