@@ -118,18 +118,6 @@ struct ReferenceClean
   }
 };
 
-double RelativeError(double actual, double expected)
-{
-  return std::fabs(actual - expected) / std::max(std::fabs(expected), 1e-6);
-}
-
-// Bursts 12 dB apart with quiet gaps, so that attack, both releases and the programme follower
-// all move.
-double Burst(int n, double fs, double hz)
-{
-  const double amplitude = (n / 2400) % 3 == 2 ? 0.05 : ((n / 2400) % 3 == 1 ? 0.2 : 0.8);
-  return amplitude * std::sin(2.0 * std::numbers::pi * hz * n / fs);
-}
 } // namespace
 
 // Every follower and output of CLEAN against the rules written out, across switch settings and

@@ -224,21 +224,6 @@ TEST(CompressorEngine, BadSamplesLeaveEveryCharacterFinite)
       }
 }
 
-namespace
-{
-double RelativeError(double actual, double expected)
-{
-  return std::fabs(actual - expected) / std::max(std::fabs(expected), 1e-6);
-}
-
-// Bursts 12 dB apart with quiet gaps.
-double Burst(int n, double fs, double hz)
-{
-  const double amplitude = (n / 2400) % 3 == 2 ? 0.05 : ((n / 2400) % 3 == 1 ? 0.2 : 0.8);
-  return amplitude * std::sin(2.0 * std::numbers::pi * hz * n / fs);
-}
-} // namespace
-
 // During a fade the output is the weighted sum of complete character outputs, each character
 // run on its own input only while its weight is not zero, a silent target reset before it fades
 // in, and every character configured every block. The characters are run here beside the engine,
