@@ -181,6 +181,26 @@ void BM_SilenceAfterLoud(benchmark::State& state)
   Report(state, kBlock);
 }
 
+// The first three seconds of silence after loud material, while every follower releases: no
+// dearer than the signal itself. Each iteration starts again from a second of loud material.
+void BM_ReleaseIntoSilence(benchmark::State& state)
+{
+  const int model = static_cast<int>(state.range(0));
+  Fixture f(model);
+  constexpr int kSilentBlocks = static_cast<int>(3 * kFs) / kBlock;
+  for (auto _ : state)
+  {
+    state.PauseTiming();
+    f.engine.Reset(kFs);
+    for (int i = 0; i < static_cast<int>(kFs) / kBlock; ++i)
+      f.Block(model, false);
+    state.ResumeTiming();
+    for (int i = 0; i < kSilentBlocks; ++i)
+      benchmark::DoNotOptimize(f.Block(model, true));
+  }
+  Report(state, kSilentBlocks * kBlock);
+}
+
 // The side-chain filter switched on and faded in, at its default cutoff, over the four channels
 // (main pair and side-chain pair) in runs of a block, with the side-chain as the detector.
 void BM_SidechainFilter(benchmark::State& state)
@@ -195,8 +215,8 @@ void BM_SidechainFilter(benchmark::State& state)
   const auto run = [&] {
     const size_t at = f.position;
     f.position = (f.position + kBlock) & (f.left.size() - 1);
-    filter.ProcessRun(f.left.data() + at, f.right.data() + at, sideL.data() + at, sideR.data() + at, true,
-                      kBlock, f.outL.data(), f.outR.data());
+    filter.Process({f.left.data() + at, f.right.data() + at, sideL.data() + at, sideR.data() + at}, kBlock,
+                   {nullptr, nullptr, f.outL.data(), f.outR.data()});
     return f.outL[0] + f.outR[kBlock - 1];
   };
   for (int i = 0; i < 200; ++i)
@@ -211,6 +231,7 @@ BENCHMARK(BM_Character)->DenseRange(0, 3)->ArgName("model");
 BENCHMARK(BM_CharacterFrameByFrame)->DenseRange(0, 3)->ArgName("model");
 BENCHMARK(BM_ThreeWayCrossFade);
 BENCHMARK(BM_SilenceAfterLoud)->DenseRange(0, 3)->ArgName("model");
+BENCHMARK(BM_ReleaseIntoSilence)->DenseRange(0, 3)->ArgName("model");
 BENCHMARK(BM_SidechainFilter);
 int main(int argc, char** argv)
 {

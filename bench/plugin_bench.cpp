@@ -257,7 +257,7 @@ void BM_EngineFilterBlock(benchmark::State& state)
     for (int start = 0; start < kBlock; start += kPass)
     {
       const int n = std::min(kPass, kBlock - start);
-      filter.ProcessRun(l + start, r + start, sl + start, sr + start, true, n, detL.data(), detR.data());
+      filter.Process({l + start, r + start, sl + start, sr + start}, n, {nullptr, nullptr, detL.data(), detR.data()});
       rig.engine.ProcessBlock(l + start, r + start, true, detL.data(), detR.data(), true, false,
                               rig.outL.data() + start, rig.outR.data() + start, gains.data(),
                               reductions.data(), n);

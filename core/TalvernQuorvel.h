@@ -11,7 +11,6 @@
 #include "WaveformPoint.h"
 #include "engine/CompressorEngine.h"
 #include "engine/SidechainFilter.h"
-#include "engine/SidechainIdleRun.h"
 #include "framework/platform/WindowRects.h"
 #include "framework/plugin/IPlugVST3.h"
 #include "framework/vst3/IGainReductionInfo.h"
@@ -148,7 +147,6 @@ public:
   // ---- Audio-thread state ----
   CompressorEngine mEngine;
   SidechainFilter mSidechainFilter;
-  SidechainIdleRun mSidechainIdleRun; // keeps the filter warm cheaply while it is off
   // The parameters as the block processing reads them, looked up on its first block (they never
   // move), and the side-chain cutoff's coefficient with the frequency and rate it belongs to.
   const iplug::IParam* mBlockParams[kNumParams] = {};

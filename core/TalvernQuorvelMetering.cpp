@@ -103,7 +103,6 @@ void TalvernQuorvel::OnReset()
   mEngine.Reset(fs);
   mPreparedValid = false;
   mSidechainFilter.Reset(fs);
-  mSidechainIdleRun.Reset();
   mSidechainListen.exchange(false);
   mListenFade = 0.0;
   mExternalFade = GetParam(kExternalSidechain)->Value() >= 0.5 ? 1.0 : 0.0;

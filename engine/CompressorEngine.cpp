@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-using dsp::UsableSample;
-
 CompressorEngine::CompressorEngine()
 {
   // Placeholder configuration so that every character is usable even before the first Reset.
@@ -24,8 +22,7 @@ void CompressorEngine::Reset(double sampleRate)
 {
   const double fs = dsp::UsableSampleRate(sampleRate);
   mSampleRate = fs;
-  mClean.mSampleRate = fs;
-  mClean.Reset();
+  mClean.Prepare(fs);
   mOpto.Prepare(fs);
   mFet.Prepare(fs);
   mVca.Prepare(fs);
@@ -80,103 +77,132 @@ void CompressorEngine::PrepareBlock(const CleanParams& clean, int modelIndex,
   mVca.SetParameters(clean, vca);
 }
 
-template <bool kFromInput>
-void CompressorEngine::RunModel(int model, double inL, double inR, bool stereo, double detL,
-                                double detR, bool link, bool follows, double& outL, double& outR)
+void CompressorEngine::RunModel(int model, const CharacterBlock& block)
 {
   switch (model)
   {
-    case kModelClean: mClean.ProcessSample(inL, inR, stereo, detL, detR, link, follows, outL, outR); break;
-    case kModelOpto: mOpto.ProcessSample(inL, inR, stereo, detL, detR, link, follows, outL, outR); break;
-    case kModelFet: mFet.ProcessSample(inL, inR, stereo, detL, detR, link, follows, outL, outR); break;
-    default:
-      if constexpr (kFromInput)
-        mVca.ProcessSampleFromInput(inL, inR, stereo, outL, outR);
-      else
-        mVca.ProcessSample(inL, inR, stereo, detL, detR, link, follows, outL, outR);
-      break;
+    case kModelClean: mClean.Process(block); break;
+    case kModelOpto: mOpto.Process(block); break;
+    case kModelFet: mFet.Process(block); break;
+    default: mVca.Process(block); break;
   }
 }
 
-template <bool kFromInput>
-void CompressorEngine::Process(double inL, double inR, bool stereo, double detL, double detR,
-                               bool link, bool follows, double& outL, double& outR)
+int CompressorEngine::Crossfade(const CharacterBlock& block)
 {
-  if (mFadeProgress >= 1.0)
+  constexpr int kMax = CharacterBlock::kMaxFrames;
+  // Each frame's progress, up to the frame where it reaches 1: from there on the weights are
+  // one-hot and the chosen character runs alone.
+  double progress[kMax];
+  int fading = 0;
+  double p = mFadeProgress;
+  for (; fading < block.frames; ++fading)
   {
-    RunModel<kFromInput>(mCurrentModel, inL, inR, stereo, detL, detR, link, follows, outL, outR);
-    return;
+    p = std::min(p + mFadeStep, 1.0);
+    if (p >= 1.0)
+      break;
+    progress[fading] = p;
   }
+  if (fading == 0)
+    return 0;
 
-  const double p = std::min(mFadeProgress + mFadeStep, 1.0);
-  mFadeProgress = p;
-  double sumL = 0.0;
-  double sumR = 0.0;
+  // Every character with a weight runs over those frames on the same input into a block of its
+  // own; a character without one stays frozen.
+  struct Output
+  {
+    double left[kMax], right[kMax], inputGains[kMax], reductions[kMax];
+  };
+  Output outputs[kNumModels];
+  bool running[kNumModels];
   for (int k = 0; k < kNumModels; ++k)
   {
-    const double w = (1.0 - p) * mStartWeights[k] + (k == mCurrentModel ? p : 0.0);
-    mWeights[k] = w;
-    if (w != 0.0)
-    {
-      double tL = 0.0;
-      double tR = 0.0;
-      RunModel<kFromInput>(k, inL, inR, stereo, detL, detR, link, follows, tL, tR);
-      sumL += w * tL;
-      sumR += w * tR;
-    }
+    running[k] = k == mCurrentModel || mStartWeights[k] != 0.0;
+    if (!running[k])
+      continue;
+    CharacterBlock own = block;
+    own.frames = fading;
+    own.outL = outputs[k].left;
+    own.outR = outputs[k].right;
+    own.inputGains = outputs[k].inputGains;
+    own.reductions = outputs[k].reductions;
+    RunModel(k, own);
   }
-  outL = sumL;
-  outR = sumR;
+
+  for (int i = 0; i < fading; ++i)
+  {
+    double sumL = 0.0;
+    double sumR = 0.0;
+    for (int k = 0; k < kNumModels; ++k)
+    {
+      const double w = (1.0 - progress[i]) * mStartWeights[k] + (k == mCurrentModel ? progress[i] : 0.0);
+      mWeights[k] = w;
+      if (running[k])
+      {
+        sumL += w * outputs[k].left[i];
+        sumR += w * outputs[k].right[i];
+      }
+    }
+    block.outL[i] = sumL;
+    block.outR[i] = sumR;
+    const int shown = GetShownModel();
+    block.inputGains[i] = outputs[shown].inputGains[i];
+    block.reductions[i] = outputs[shown].reductions[i];
+  }
+  mFadeProgress = progress[fading - 1];
+  return fading;
 }
 
-void CompressorEngine::ProcessSample(double inL, double inR, bool stereo, double& outL,
-                                     double& outR)
+void CompressorEngine::ProcessPiece(const CharacterBlock& block)
 {
-  inL = UsableSample(inL);
-  inR = UsableSample(inR);
-  Process<true>(inL, inR, stereo, inL, inR, stereo, true, outL, outR);
+  if (mFadeProgress >= 1.0) [[likely]]
+    return RunModel(mCurrentModel, block);
+  const int done = Crossfade(block);
+  if (done == block.frames)
+    return;
+  // The fade ends at this frame.
+  mFadeProgress = 1.0;
+  for (int k = 0; k < kNumModels; ++k)
+    mWeights[k] = k == mCurrentModel ? 1.0 : 0.0;
+  RunModel(mCurrentModel, block.After(done));
 }
 
-void CompressorEngine::ProcessSampleWithDetector(double inL, double inR, bool stereo, double detL,
-                                                 double detR, bool linkDetector,
-                                                 bool detectorFollowsInputGain, double& outL,
+void CompressorEngine::ProcessSample(double inL, double inR, bool stereo, double& outL, double& outR)
+{
+  double gain;
+  double reduction;
+  ProcessPiece({&inL, &inR, nullptr, nullptr, &outL, &outR, &gain, &reduction, 1, stereo, stereo, true});
+}
+
+void CompressorEngine::ProcessSampleWithDetector(double inL, double inR, bool stereo, double detL, double detR,
+                                                 bool linkDetector, bool detectorFollowsInputGain, double& outL,
                                                  double& outR)
 {
-  Process<false>(UsableSample(inL), UsableSample(inR), stereo, UsableSample(detL),
-                 UsableSample(detR), linkDetector, detectorFollowsInputGain, outL, outR);
+  double gain;
+  double reduction;
+  ProcessPiece(
+    {&inL, &inR, &detL, &detR, &outL, &outR, &gain, &reduction, 1, stereo, linkDetector, detectorFollowsInputGain});
 }
 
-void CompressorEngine::ProcessBlock(const double* inL, const double* inR, bool stereo,
-                                    const double* detL, const double* detR, bool linked,
-                                    bool detectorFollowsInputGain, double* outL, double* outR,
-                                    double* inputGains, double* reductions, int n)
+void CompressorEngine::ProcessBlock(const double* inL, const double* inR, bool stereo, const double* detL,
+                                    const double* detR, bool linked, bool detectorFollowsInputGain, double* outL,
+                                    double* outR, double* inputGains, double* reductions, int n)
 {
   const bool fromInput = detL == nullptr;
-  // Frame by frame while the cross-fade lasts (it may end inside the block).
-  int i = 0;
-  for (; i < n && IsFading(); ++i)
+  for (int start = 0; start < n; start += CharacterBlock::kMaxFrames)
   {
-    if (fromInput)
-      ProcessSample(inL[i], inR[i], stereo, outL[i], outR[i]);
-    else
-      ProcessSampleWithDetector(inL[i], inR[i], stereo, detL[i], detR[i], linked,
-                                detectorFollowsInputGain, outL[i], outR[i]);
-    inputGains[i] = GetInputGain();
-    reductions[i] = GetGainReductionDb();
-  }
-  if (i == n)
-    return;
-
-  const CharacterRun run{inL + i, inR + i, fromInput ? nullptr : detL + i,
-                         fromInput ? nullptr : detR + i, outL + i, outR + i, inputGains + i,
-                         reductions + i, n - i, stereo, fromInput ? stereo : linked,
-                         fromInput || detectorFollowsInputGain};
-  switch (mCurrentModel)
-  {
-    case kModelClean: mClean.ProcessRun(run); break;
-    case kModelOpto: mOpto.ProcessRun(run); break;
-    case kModelFet: mFet.ProcessRun(run); break;
-    default: mVca.ProcessRun(run); break;
+    const CharacterBlock piece{inL + start,
+                               inR + start,
+                               fromInput ? nullptr : detL + start,
+                               fromInput ? nullptr : detR + start,
+                               outL + start,
+                               outR + start,
+                               inputGains + start,
+                               reductions + start,
+                               std::min(CharacterBlock::kMaxFrames, n - start),
+                               stereo,
+                               fromInput ? stereo : linked,
+                               fromInput || detectorFollowsInputGain};
+    ProcessPiece(piece);
   }
 }
 
@@ -215,10 +241,10 @@ double CompressorEngine::GetInputGain() const
 {
   switch (GetShownModel())
   {
-    case kModelClean: return mClean.mInputGain;
-    case kModelOpto: return mOpto.mInputGain;
-    case kModelFet: return mFet.mInputGain;
-    default: return mVca.mInputGain;
+    case kModelClean: return mClean.InputGain();
+    case kModelOpto: return mOpto.InputGain();
+    case kModelFet: return mFet.InputGain();
+    default: return mVca.InputGain();
   }
 }
 

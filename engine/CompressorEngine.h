@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CharacterRun.h"
+#include "engine/CharacterBlock.h"
 #include "engine/CleanModel.h"
 #include "engine/CompressorParams.h"
 #include "engine/DspMath.h"
@@ -12,10 +12,10 @@
 // order), all kept configured, the chosen one run on every sample, and a 30 ms linear cross-fade
 // whenever the choice changes. Audio thread only; owns everything by value, allocates nothing.
 //
-// Calling order: Reset, then per block PrepareBlock followed by one of the two per-sample
-// operations (or the block call) per frame. A block whose settings are bit for bit those of the
-// last PrepareBlock since the Reset may skip it: with the same settings it changes nothing. The
-// getters may be called at any time on the audio thread.
+// Calling order: Reset, then per block PrepareBlock followed by the block call (or one of the two
+// per-frame operations per frame, each a block of one frame). A block whose settings are bit for
+// bit those of the last PrepareBlock since the Reset may skip it: with the same settings it
+// changes nothing. The getters may be called at any time on the audio thread.
 class CompressorEngine
 {
 public:
@@ -50,7 +50,8 @@ public:
   // n frames at once, each the same as one of the per-sample operations: ProcessSample when detL
   // is null, else ProcessSampleWithDetector with detL/detR (detR may equal detL). Writes each
   // frame's input gain and gain reduction of the shown character to inputGains and reductions.
-  // Outside a cross-fade the chosen character runs in a loop of its own.
+  // Outside a cross-fade only the chosen character runs; during one, every character with a
+  // weight, and their outputs are summed with each frame's weights.
   void ProcessBlock(const double* inL, const double* inR, bool stereo, const double* detL,
                     const double* detR, bool linked, bool detectorFollowsInputGain, double* outL,
                     double* outR, double* inputGains, double* reductions, int n);
@@ -80,12 +81,11 @@ public:
   const VcaModel& GetVca() const { return mVca; }
 
 private:
-  template <bool kFromInput>
-  void Process(double inL, double inR, bool stereo, double detL, double detR, bool link,
-               bool follows, double& outL, double& outR);
-  template <bool kFromInput>
-  void RunModel(int model, double inL, double inR, bool stereo, double detL, double detR,
-                bool link, bool follows, double& outL, double& outR);
+  // A block of at most CharacterBlock::kMaxFrames frames.
+  void ProcessPiece(const CharacterBlock& block);
+  // Its first frames while the cross-fade lasts; returns how many it took.
+  int Crossfade(const CharacterBlock& block);
+  void RunModel(int model, const CharacterBlock& block);
   void ResetModel(int model);
 
   CleanModel mClean;

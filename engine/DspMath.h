@@ -1,8 +1,10 @@
 #pragma once
 
-#include "engine/FastMath.h"
+#include "engine/kernels/ExpLog.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 // Small numeric helpers of the audio path. The decibel conversions go through the inline exp and
 // log, which are several times cheaper than pow and log10 and agree with them to a few units in
@@ -12,6 +14,16 @@ namespace dsp
 inline constexpr double kLn10 = 2.302585092994045684;
 inline constexpr double kDbToLn = kLn10 / 20.0; // 10^(dB/20) == exp(dB * kDbToLn)
 inline constexpr double kLnToDb = 20.0 / kLn10; // 20 log10(x) == log(x) * kLnToDb
+
+inline double Exp(double x)
+{
+  return simd::Exp(x);
+}
+
+inline double Log(double x)
+{
+  return simd::Log(x);
+}
 
 // One-pole coefficient of a time constant (seconds) at a sample rate: exp(-1 / (fs T)).
 inline double OnePoleCoeff(double seconds, double sampleRate)
@@ -29,37 +41,46 @@ inline double GainToDb(double gain)
   return Log(gain) * kLnToDb;
 }
 
-// Moves a smoother's state toward its target: state = target + coeff (state - target).
-inline double SmoothToward(double state, double target, double coeff)
-{
-  return target + coeff * (state - target);
-}
-
-// SmoothToward, then FlushBelow. A smoother that has reached its target stays there: the same
-// result (a flushed state is never a non-zero below the magnitude), for a compare instead of the
-// arithmetic, which is what most of the gain and switch smoothers cost once settled.
-inline double SmoothAndFlush(double state, double target, double coeff, double magnitude)
-{
-  if (state == target)
-    return state;
-  const double next = target + coeff * (state - target);
-  return std::fabs(next) < magnitude ? 0.0 : next;
-}
-
 // States below a small magnitude become 0, so decaying state never turns subnormal.
 inline double FlushBelow(double value, double magnitude)
 {
   return std::fabs(value) < magnitude ? 0.0 : value;
 }
 
+// The same for a state that is never negative. The characters' followers take it once a block,
+// off their chains from frame to frame: at the usable rates (above 1000 Hz) no release or decay
+// of theirs falls by more than a factor of 10^-8 within a block of CharacterBlock::kMaxFrames
+// frames, so a state at the flush level cannot turn subnormal before it is flushed.
+inline double FlushNonNegative(double value, double magnitude)
+{
+  return value < magnitude ? 0.0 : value;
+}
+
+// One step of a one-pole follower toward its target, with the rise coefficient when the target
+// is above the state, else the fall coefficient: c state + (1 - c) target. Both candidates are
+// worked out while the comparison is, so that the step from one state to the next waits on one
+// product and a sum.
+inline double Follow(double state, double target, double rise, double fall)
+{
+  const double up = rise * state + (1.0 - rise) * target;
+  const double down = fall * state + (1.0 - fall) * target;
+  return target > state ? up : down;
+}
+
+// A follower at 0 whose targets are all 0 stays at 0 through the block, to the last bit: its
+// loop may be left out (silence costs next to nothing).
+inline bool AtRest(double state, const double* target, int n)
+{
+  if (state != 0.0 || target[0] != 0.0 || target[n - 1] != 0.0)
+    return false;
+  std::uint64_t bits = 0; // of all the targets, in one vector pass; a zero of either sign has none but the sign
+  for (int i = 1; i < n - 1; ++i)
+    bits |= std::bit_cast<std::uint64_t>(target[i]);
+  return bits << 1 == 0;
+}
+
 // The characters' flush magnitude: silence must not leave any of their state subnormal.
 inline constexpr double kStateFlush = 1e-18;
-
-// SmoothAndFlush at the characters' flush magnitude.
-inline double SmoothState(double state, double target, double coeff)
-{
-  return SmoothAndFlush(state, target, coeff, kStateFlush);
-}
 
 // Main and detector samples are limited to this magnitude (+60 dBFS), far beyond any real signal,
 // so that no state can overflow and one wild sample cannot thump through the saturation filters

@@ -1,11 +1,10 @@
 #include "engine/FetModel.h"
 
-#include "engine/CpuFeatures.h"
+#include "engine/CharacterInputs.h"
 #include "engine/DspMath.h"
-#include "engine/OutputMix.h"
-#include "engine/SaturatedRun.h"
+#include "engine/SaturatedOutput.h"
 #include "engine/StaticCurveKernels.h"
-#include "engine/TwoBuildKernels.h"
+#include "engine/kernels/Kernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,17 +12,15 @@
 
 namespace
 {
+constexpr int kMax = CharacterBlock::kMaxFrames;
 // Loop ratio per ratio choice: limits how far the gain reduction may move in one sample.
 constexpr double kLoopRatio[5] = {12.0, 4.0, 8.0, 20.0, 20.0};
-
 constexpr double kFlushDb = -360.0; // dsp::kStateFlush in decibels
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // 1 - e^-y for the release step, 0 < y <= 0.02 (a release of at least 50 ms above 1000 Hz): its
-// series to y^7, the first term left out below 1e-16 of the result. Shorter on the feedback loop
-// than an exponential, and free of the cancellation that 1 - exp(-y) suffers for small y. The
-// polynomial goes by powers of y^2 (Estrin), four steps deep instead of eight, because the step
-// waits on the programme memory and the next reduction waits on the step.
+// series to y^7, the first term left out below 1e-16 of the result, free of the cancellation that
+// 1 - exp(-y) suffers for small y. By powers of y^2, four steps deep instead of eight.
 inline double OneMinusExpOfMinus(double y)
 {
   const double y2 = y * y;
@@ -37,16 +34,15 @@ inline double OneMinusExpOfMinus(double y)
 void FetModel::Prepare(double sampleRate)
 {
   mSampleRate = sampleRate;
-  mUseFma = dsp::HasAvx2AndFma();
+  mControls.Prepare(sampleRate);
   mGainSmoothCoeff = dsp::OnePoleCoeff(0.020, sampleRate);
-  mSwitchSmoothCoeff = dsp::OnePoleCoeff(0.010, sampleRate);
   mPeakDecayCoeff = dsp::OnePoleCoeff(0.003, sampleRate);
   mPeakDecayDb = dsp::GainToDb(mPeakDecayCoeff);
   mProgrammeRiseCoeff = dsp::OnePoleCoeff(0.250, sampleRate);
   mProgrammeFallCoeff = dsp::OnePoleCoeff(0.800, sampleRate);
   for (SaturationStage& stage : mStages)
     stage.Prepare(sampleRate, 6500.0);
-  mReleaseSecondsCached = -1.0;
+  mReleaseSecondsOf = -1.0;
   // Settings handed over at another rate keep their attack time, not their old step.
   DeriveFromSettings();
   Reset();
@@ -58,152 +54,128 @@ void FetModel::SetParameters(const CleanParams& p, const FetParams& fet)
   mFetParams = fet;
   mFetParams.ratio = std::clamp(fet.ratio, 0, 4);
   // The gains keep to their parameters' ranges, so a corrupt setting cannot overflow a smoother.
-  mInputGainTarget = dsp::DbToGain(dsp::ClampSetting(p.inputGainDb, -24.0, 24.0));
-  mOutputGainTarget = dsp::DbToGain(dsp::ClampSetting(p.outputGainDb, -24.0, 24.0));
-  mDriveTarget = dsp::DbToGain(dsp::ClampSetting(fet.driveDb, -24.0, 24.0));
-  mMakeupDbTarget = dsp::ClampSetting(p.makeupDb, -12.0, 24.0);
-
+  mControls.SetTargets(dsp::DbToGain(dsp::ClampSetting(p.inputGainDb, -24.0, 24.0)),
+                       dsp::DbToGain(dsp::ClampSetting(p.outputGainDb, -24.0, 24.0)),
+                       dsp::ClampSetting(p.makeupDb, -12.0, 24.0), dsp::ClampSetting(p.mix, 0.0, 1.0), p.delta,
+                       p.bypass);
+  mDrive.target = dsp::DbToGain(dsp::ClampSetting(fet.driveDb, -24.0, 24.0));
   DeriveFromSettings();
 }
 
-// The attack step, the release base, rate and stretch and the switch targets depend on the block's
-// settings and the rate alone.
 void FetModel::DeriveFromSettings()
 {
   const double loopRatio = kLoopRatio[mFetParams.ratio];
   const double attackSeconds =
     mFetParams.slowAttack ? 0.01 : dsp::ClampSetting(mFetParams.attackUs, 20.0, 800.0) * 1e-6;
-  mAttackStep = std::min((1.0 - std::exp(-1.0 / (attackSeconds * mSampleRate))) / loopRatio,
-                         0.95 / loopRatio);
-  // What the per-sample release and switches take from the settings, worked out once a block.
+  mAttackStep = std::min((1.0 - std::exp(-1.0 / (attackSeconds * mSampleRate))) / loopRatio, 0.95 / loopRatio);
   mReleaseBaseSeconds = dsp::ClampSetting(mFetParams.releaseMs, 50.0, 1100.0) * 0.001;
   mReleaseRate = 1.0 / (mReleaseBaseSeconds * mSampleRate);
   mReleaseStretch = mFetParams.ratio == kRatioAll ? 2.8 : 1.2;
-  mMixTarget = dsp::ClampSetting(mParams.mix, 0.0, 1.0);
-  mBypassTarget = mParams.bypass ? 1.0 : 0.0;
-  mDeltaTarget = mParams.delta ? 1.0 : 0.0;
 }
 
 void FetModel::Reset()
 {
   for (SaturationStage& stage : mStages)
     stage.Clear();
+  mControls.Reset();
+  mDrive.state = 1.0;
   mGainReductionDb = 0.0;
   mProgramme = 0.0;
   mLevelDb = -240.0;
-  mInputGain = 1.0;
-  mOutputGain = 1.0;
-  mDrive = 1.0;
-  mMakeupDb = 0.0;
-  mMix = 1.0;
-  mBypass = 0.0;
-  mDelta = 0.0;
-  mGain = 1.0;
   mEnvelopeDb = -kInfinity;
-  mDriveCached = -1.0;
+  mDriveOf = -1.0;
 }
 
-template <bool kFma>
-[[gnu::always_inline]] inline void FetModel::Chain(double inL, double inR, double detL, double detR, bool linkDetector,
-                                                   bool detectorFollowsInputGain,
-                                                   SaturationFrame& frame)
+// Frame by frame: every step waits on the reduction of the frame before. The held peak of the
+// driven signal after the previous frame's gain (a 3 ms decay) is kept in decibels, where that
+// gain is its reduction, so the loop from one reduction to the next is additions and the curve.
+inline void FetModel::FeedbackLoop(const double* level, const double* levelDb, const double* driveDb, int n,
+                            double* reduction)
 {
-  mInputGain = dsp::SmoothState(mInputGain, mInputGainTarget, mGainSmoothCoeff);
-  mOutputGain = dsp::SmoothState(mOutputGain, mOutputGainTarget, mGainSmoothCoeff);
-  mDrive = dsp::SmoothState(mDrive, mDriveTarget, mGainSmoothCoeff);
-
-  if (detectorFollowsInputGain)
-  {
-    detL *= mInputGain;
-    detR *= mInputGain;
-  }
-  const double level = linkDetector ? std::max(std::fabs(detL), std::fabs(detR)) : std::fabs(detL);
-
-  // Feedback detector: peak hold (3 ms decay) of the driven signal after the previous sample's
-  // gain. It is held in decibels, where the previous gain is its reduction, so the loop from one
-  // reduction to the next is additions and the curve: no log or exp on it. A level below
-  // -240 dB counts as silence (the curve gives no reduction long before that).
-  mLevelDb = dsp::GainToDb(std::max(level, 1e-12));
-  if (mDrive != mDriveCached)
-  {
-    mDriveCached = mDrive;
-    mDriveDb = dsp::GainToDb(mDrive);
-  }
-  const double drivenDb = level >= 1e-12 ? mLevelDb + mDriveDb - mGainReductionDb : -kInfinity;
-  double envelopeDb = std::max(mEnvelopeDb + mPeakDecayDb, drivenDb);
-  if (envelopeDb < kFlushDb)
-    envelopeDb = -kInfinity;
   const int ratio = mFetParams.ratio;
-  const double computed =
-    std::clamp(curves::FetGainComputerDb(std::max(envelopeDb, -240.0), ratio), 0.0, 120.0);
-
-  // The reduction is never below 0 (nor -0), so the memory's target needs only its upper limit:
-  // one step less on the feedback loop.
-  const double memoryTarget = std::min(mGainReductionDb * (1.0 / 12.0), 1.0);
-  mProgramme =
-    dsp::SmoothState(mProgramme, memoryTarget,
-                     memoryTarget > mProgramme ? mProgrammeRiseCoeff : mProgrammeFallCoeff);
-
-  const double releaseSeconds = mReleaseBaseSeconds * (1.0 + mReleaseStretch * mProgramme);
-  mReleaseMs = releaseSeconds * 1000.0;
-
-  double step;
-  if (computed > mGainReductionDb)
-    step = mAttackStep;
-  else
+  double gr = mGainReductionDb;
+  double envelopeDb = mEnvelopeDb;
+  double programme = mProgramme;
+  for (int i = 0; i < n; ++i)
   {
-    if (releaseSeconds != mReleaseSecondsCached)
+    // A level below -240 dB counts as silence (the curve gives no reduction long before that).
+    const double drivenDb = level[i] >= 1e-12 ? levelDb[i] + driveDb[i] - gr : -kInfinity;
+    envelopeDb = std::max(envelopeDb + mPeakDecayDb, drivenDb);
+    if (envelopeDb < kFlushDb)
+      envelopeDb = -kInfinity;
+    const double computed = std::clamp(curves::FetGainComputerDb(std::max(envelopeDb, -240.0), ratio), 0.0, 120.0);
+
+    // The programme memory follows the previous frame's reduction, full at 12 dB.
+    const double memoryTarget = std::min(gr * (1.0 / 12.0), 1.0);
+    programme = dsp::FlushNonNegative(
+      memoryTarget + (memoryTarget > programme ? mProgrammeRiseCoeff : mProgrammeFallCoeff) * (programme - memoryTarget),
+      dsp::kStateFlush);
+    const double releaseSeconds = mReleaseBaseSeconds * (1.0 + mReleaseStretch * programme);
+
+    double step = mAttackStep;
+    if (!(computed > gr))
     {
-      mReleaseSecondsCached = releaseSeconds;
-      // y = 1 / (release seconds * fs), with the constant part divided out once a block: one
-      // multiplication less on the feedback loop. The step's limit, 0.95 / loop ratio (at least
-      // 0.0475), cannot act on it: y stays at or below 0.02, so the step at or below 0.0198.
-      mReleaseStepCached = OneMinusExpOfMinus(
-        mReleaseRate / (1.0 + mReleaseStretch * mProgramme));
+      if (releaseSeconds != mReleaseSecondsOf)
+      {
+        mReleaseSecondsOf = releaseSeconds;
+        // The step's limit, 0.95 / loop ratio (at least 0.0475), cannot act on a release step:
+        // y = 1 / (release seconds fs) stays at or below 0.02.
+        mReleaseStep = OneMinusExpOfMinus(mReleaseRate / (1.0 + mReleaseStretch * programme));
+      }
+      step = mReleaseStep;
     }
-    step = mReleaseStepCached;
+    // Between the reduction and the computed one (both at least 0, the step below 1): only the
+    // upper limit can act. The held peak follows the change of gain at once.
+    const double next = dsp::FlushNonNegative(std::min(gr + step * (computed - gr), 60.0), dsp::kStateFlush);
+    envelopeDb += gr - next;
+    reduction[i] = gr = next;
+    mReleaseMs = releaseSeconds * 1000.0;
   }
-
-  // Between the reduction and the computed one (both at least 0, the step below 1), so only the
-  // upper limit can act.
-  const double reduction = dsp::FlushBelow(
-    std::min(mGainReductionDb + step * (computed - mGainReductionDb), 60.0), dsp::kStateFlush);
-  if (reduction != mGainReductionDb)
-  {
-    mGain = dsp::DbToGain(-reduction);
-    // The held peak follows the change of gain at once.
-    envelopeDb += mGainReductionDb - reduction;
-    mGainReductionDb = reduction;
-  }
+  mGainReductionDb = gr;
   mEnvelopeDb = envelopeDb;
+  mProgramme = programme;
+}
 
-  mMakeupDb = dsp::SmoothState(mMakeupDb, mMakeupDbTarget, mGainSmoothCoeff);
-  mMix = dsp::SmoothState(mMix, mMixTarget, mSwitchSmoothCoeff);
-  mBypass = dsp::SmoothState(mBypass, mBypassTarget, mSwitchSmoothCoeff);
-  mDelta = dsp::SmoothState(mDelta, mDeltaTarget, mSwitchSmoothCoeff);
+void FetModel::Process(const CharacterBlock& block)
+{
+  RunStages(*this, mControls, block);
+}
 
-  if (mMakeupDb != mMakeupDbCached)
+inline void FetModel::Stages(const CharacterBlock& b, const ControlValues& v, const CharacterInputs& in)
+{
+  const int n = b.frames;
+  double drive[kMax];
+  double driveDb[kMax];
+  const bool driveSettled = mDrive.Settled();
+  mDrive.Run(mGainSmoothCoeff, n, drive);
+  if (driveSettled)
   {
-    mMakeupDbCached = mMakeupDb;
-    mMakeupFactorCached = dsp::DbToGain(mMakeupDb);
+    if (mDriveOf != mDrive.state)
+    {
+      mDriveOf = mDrive.state;
+      mDriveDb = dsp::GainToDb(mDrive.state);
+    }
+    std::fill(driveDb, driveDb + n, mDriveDb);
   }
-  const double m = mMakeupFactorCached;
+  else
+    kernels::GainToDb(drive, 0.0, n, driveDb);
 
-  // The stage works on the driven signal; its result is brought back by the drive.
-  OutputMix mix = OutputMix::Make(mInputGain, mGain, mMix, mDelta, mBypass, mOutputGain);
-  mix.saturatedFactor /= mDrive;
-  frame = {inL, inR, mDrive * (mInputGain * inL), mDrive * (mInputGain * inR), mGain, m,
-           mGainReductionDb, mix};
+  double level[kMax];
+  in.Level(n, level);
+  double levelDb[kMax];
+  kernels::GainToDb(level, 1e-12, n, levelDb);
+  mLevelDb = levelDb[n - 1];
+
+  double reduction[kMax];
+  FeedbackLoop(level, levelDb, driveDb, n, reduction);
+  double gain[kMax];
+  kernels::DbToGain(reduction, -1.0, n, gain);
+  SaturatedOutput(mStages, mFetParams.ratio == kRatioAll ? kVoicingFetAll : kVoicingFet, in, v, gain, reduction, drive,
+                  b);
+  CharacterInputs::Publish(b, v, reduction);
 }
 
 double FetModel::GetEnvelope() const
 {
   return mEnvelopeDb >= kFlushDb ? dsp::DbToGain(mEnvelopeDb) : 0.0;
-}
-
-template class SaturatingCharacter<FetModel>;
-
-void FetModel::ProcessRun(const CharacterRun& run)
-{
-  SaturatedRun<FetModel>::Run(mUseFma, *this, run);
 }

@@ -50,6 +50,16 @@ SaturationFilters Build()
   }
   for (int k = 0; k <= 64; ++k)
     f.decimator[k] /= sum;
+
+  for (int i = 0; i < 13; ++i)
+    for (int p = 0; p < 4; ++p)
+      f.interpolatorRows[i][p] = f.interpolator[p][12 - i];
+  for (int g = 0; g < 17; ++g)
+    for (int l = 0; l < 4; ++l)
+    {
+      const int k = 4 * g + 3 - l;
+      f.decimatorGroups[g][l] = k <= 64 ? f.decimator[k] : 0.0;
+    }
   return f;
 }
 } // namespace

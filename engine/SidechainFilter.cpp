@@ -2,13 +2,18 @@
 
 #include "engine/DspMath.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
-#include <limits>
+#include <cstring>
 #include <numbers>
+
+namespace
+{
+constexpr double kRoot2 = std::numbers::sqrt2;
+// Below this a state is close enough to the 1e-25 flush that the frames must decide when it turns 0.
+constexpr double kNearFlush = 1e-20;
+constexpr double kSilence[SidechainFilter::kPiece] = {};
+} // namespace
 
 void SidechainFilter::Reset(double sampleRate)
 {
@@ -20,7 +25,6 @@ void SidechainFilter::Reset(double sampleRate)
   mFade = 0.0;
   mEnabled = false;
   mFadeStep = 1.0 / (fs * 0.01);
-  UpdateTerms();
 }
 
 double SidechainFilter::CoeffForFrequency(double hz) const
@@ -35,8 +39,7 @@ double SidechainFilter::ProcessChannel(ChannelState& state, double x, double g)
     state = ChannelState{};
     return 0.0;
   }
-  constexpr double kDamping = std::numbers::sqrt2;
-  const double bp = (g * (x - state.s2) + state.s1) / (1.0 + g * (g + kDamping));
+  const double bp = (g * (x - state.s2) + state.s1) / (1.0 + g * (g + kRoot2));
   const double lp = state.s2 + g * bp;
   const double s1 = 2.0 * bp - state.s1;
   const double s2 = 2.0 * lp - state.s2;
@@ -49,320 +52,155 @@ double SidechainFilter::ProcessChannel(ChannelState& state, double x, double g)
   }
   state.s1 = dsp::FlushBelow(s1, 1e-25);
   state.s2 = dsp::FlushBelow(s2, 1e-25);
-  return x - kDamping * bp - lp;
+  return x - kRoot2 * bp - lp;
 }
 
-
-namespace
+kernels::SidechainTerms SidechainFilter::TermsOf(double g)
 {
-// Everything the AVX2 build keeps in registers across frames: the terms of the current g and the
-// four channels' states, {main left, main right, side-chain left, side-chain right} per register.
-struct WideChain
-{
-  sidechain_filter_detail::StepTerms<4> terms;
-  __m256d s1, s2;
-  __m256d watch; // smallest state magnitude so far
-};
-
-// One frame of the four channels' states without masks, the same operations in the same order
-// on every lane as the two-pair passes; the caller takes the high-pass values where it needs them.
-[[gnu::target("avx2"), gnu::always_inline]] inline void WideAdvance(WideChain& c, __m256d x)
-{
-  sidechain_filter_detail::Advance(c.terms, x, c.s1, c.s2);
-  // minpd keeps its second operand against NaN. The two states meet first, so that the watch
-  // waits on one minimum a frame: a NaN there may hide the other state, but a state that is not
-  // finite sends the run to the masked pass anyway.
-  const __m256d signMask = _mm256_set1_pd(-0.0);
-  const __m256d smaller = _mm256_min_pd(_mm256_andnot_pd(signMask, c.s1), _mm256_andnot_pd(signMask, c.s2));
-  c.watch = _mm256_min_pd(smaller, c.watch);
+  const double r = 1.0 / (1.0 + g * (g + kRoot2));
+  const double gr = g * r;
+  return {2.0 * gr, 2.0 * r - 1.0, 2.0 * g * gr, 1.0 - 2.0 * g * gr, r, kRoot2 + g};
 }
 
-[[gnu::target("avx2"), gnu::always_inline]] inline bool AnyNotFinite(__m256d v)
+void SidechainFilter::Process(const double* const (&in)[kNumChannels], int n, double* const (&out)[kNumChannels])
 {
-  const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
-  return _mm256_movemask_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(1.7976931348623157e308), _CMP_NLE_UQ)) != 0;
-}
-
-// Every value 0 (of either sign).
-[[gnu::target("avx2")]] bool AllZero(const double* x, int n)
-{
-  const __m256d signMask = _mm256_set1_pd(-0.0);
-  __m256d bits = _mm256_setzero_pd();
-  int i = 0;
-  for (; i + 4 <= n; i += 4)
-    bits = _mm256_or_pd(bits, _mm256_andnot_pd(signMask, _mm256_loadu_pd(x + i)));
-  bool zero = _mm256_testz_si256(_mm256_castpd_si256(bits), _mm256_castpd_si256(bits)) != 0;
-  for (; i < n; ++i)
-    zero = zero && x[i] == 0.0;
-  return zero;
-}
-} // namespace
-
-// The two-pair passes with all four channels in one register. No FMA is enabled here, so no
-// product and sum are fused and the bits match the SSE2 build. Four frames at a time the inputs
-// come in as four loads and a transpose. Resting on the filtered signal, only the detector pair's
-// high-pass values are worked out, two frames to a register, which is also the order they go
-// out in; resting on the input, the detector pair is the input.
-template <int kFadeMode, bool kGliding, bool kExternal, bool kPeaks>
-[[gnu::target("avx2"), gnu::always_inline]] inline bool SidechainFilter::RunWide(
-  const double* mainL, const double* mainR, const double* scL, const double* scR, int n, double* detectorL,
-  double* detectorR, double* peaks)
-{
-  const __m256d signMask = _mm256_set1_pd(-0.0);
-  WideChain c;
-  c.terms = TermsIn<4>();
-  c.s1 = _mm256_set_pd(mChannels[3].s1, mChannels[2].s1, mChannels[1].s1, mChannels[0].s1);
-  c.s2 = _mm256_set_pd(mChannels[3].s2, mChannels[2].s2, mChannels[1].s2, mChannels[0].s2);
-  c.watch = _mm256_set1_pd(std::numeric_limits<double>::infinity());
-
-  // Per frame: the fade and the glide, then the states.
-  const auto advance = [&](__m256d x) __attribute__((target("avx2"), always_inline)) {
-    if constexpr (kFadeMode == kFadeMoving)
-      StepFade();
-    if constexpr (kGliding)
-    {
-      mCoeff = mCoeff + (mTargetCoeff - mCoeff) * mFadeStep;
-      if (mCoeff != mTermsCoeff)
-        UpdateTerms();
-      c.terms = TermsIn<4>();
-    }
-    WideAdvance(c, x);
-  };
-  // The high-pass value from the input and the states before the frame.
-  const auto highPass = [&](__m256d x, __m256d s1, __m256d s2) __attribute__((target("avx2"), always_inline)) {
-    return sidechain_filter_detail::HighPass(c.terms, x, s1, s2);
-  };
-  // The signal for the detector, all four lanes, while the fade moves.
-  const auto blended = [&](__m256d x) __attribute__((target("avx2"), always_inline)) {
-    const __m256d s1 = c.s1;
-    const __m256d s2 = c.s2;
-    advance(x);
-    const __m256d y = highPass(x, s1, s2);
-    if (mFade == 0.0)
-      return x;
-    if (mFade == 1.0)
-      return y;
-    return _mm256_add_pd(x, _mm256_mul_pd(_mm256_sub_pd(y, x), _mm256_set1_pd(mFade)));
-  };
-
-  constexpr int kPair = kExternal ? 0x31 : 0x20; // the detector pair's half of a register
-  // Lanes {left, right, left, right}: maxpd keeps its second operand against NaN.
-  __m256d peak = _mm256_setzero_pd();
-  int i = 0;
-  for (; i + 4 <= n; i += 4)
+  for (int done = 0; done < n; done += kPiece)
   {
-    const __m256d mL = _mm256_loadu_pd(mainL + i);
-    const __m256d mR = _mm256_loadu_pd(mainR + i);
-    const __m256d sL = _mm256_loadu_pd(scL + i);
-    const __m256d sR = _mm256_loadu_pd(scR + i);
-    const __m256d mainEven = _mm256_unpacklo_pd(mL, mR); // main pairs of frames 0 and 2
-    const __m256d mainOdd = _mm256_unpackhi_pd(mL, mR);  // of frames 1 and 3
-    const __m256d sideEven = _mm256_unpacklo_pd(sL, sR);
-    const __m256d sideOdd = _mm256_unpackhi_pd(sL, sR);
-    const __m256d x[4] = {_mm256_permute2f128_pd(mainEven, sideEven, 0x20),
-                          _mm256_permute2f128_pd(mainOdd, sideOdd, 0x20),
-                          _mm256_permute2f128_pd(mainEven, sideEven, 0x31),
-                          _mm256_permute2f128_pd(mainOdd, sideOdd, 0x31)};
-    // The detector pair of frames 0 and 2, and of frames 1 and 3.
-    __m256d even, odd;
-    if constexpr (kFadeMode == kFadeUnfiltered)
+    const int len = std::min(kPiece, n - done);
+    const double* piece[kNumChannels];
+    for (int c = 0; c < kNumChannels; ++c)
+      piece[c] = in[c] ? in[c] + done : nullptr;
+    if (PassesInput() && Settled() && Rest(piece, len))
     {
-      for (const __m256d frame : x)
-        advance(frame);
-      even = kExternal ? sideEven : mainEven;
-      odd = kExternal ? sideOdd : mainOdd;
+      for (int c = 0; c < kNumChannels; ++c)
+        if (out[c])
+          std::memcpy(out[c] + done, piece[c] ? piece[c] : kSilence, sizeof(double) * static_cast<size_t>(len));
+      continue;
     }
-    else if constexpr (kFadeMode == kFadeFiltered)
-    {
-      // The states before each frame.
-      __m256d s1[4], s2[4];
-      for (int k = 0; k < 4; ++k)
-      {
-        s1[k] = c.s1;
-        s2[k] = c.s2;
-        advance(x[k]);
-      }
-      even = highPass(kExternal ? sideEven : mainEven, _mm256_permute2f128_pd(s1[0], s1[2], kPair),
-                      _mm256_permute2f128_pd(s2[0], s2[2], kPair));
-      odd = highPass(kExternal ? sideOdd : mainOdd, _mm256_permute2f128_pd(s1[1], s1[3], kPair),
-                     _mm256_permute2f128_pd(s2[1], s2[3], kPair));
-    }
-    else
-    {
-      const __m256d o0 = blended(x[0]);
-      const __m256d o1 = blended(x[1]);
-      const __m256d o2 = blended(x[2]);
-      const __m256d o3 = blended(x[3]);
-      even = _mm256_permute2f128_pd(o0, o2, kPair);
-      odd = _mm256_permute2f128_pd(o1, o3, kPair);
-    }
-    if constexpr (kFadeMode == kFadeUnfiltered)
-    {
-      _mm256_storeu_pd(detectorL + i, kExternal ? sL : mL);
-      _mm256_storeu_pd(detectorR + i, kExternal ? sR : mR);
-    }
-    else
-    {
-      _mm256_storeu_pd(detectorL + i, _mm256_unpacklo_pd(even, odd));
-      _mm256_storeu_pd(detectorR + i, _mm256_unpackhi_pd(even, odd));
-    }
-    if constexpr (kPeaks)
-    {
-      peak = _mm256_max_pd(_mm256_andnot_pd(signMask, even), peak);
-      peak = _mm256_max_pd(_mm256_andnot_pd(signMask, odd), peak);
-    }
-  }
-  const int wide = i;
-  for (; i < n; ++i)
-  {
-    const __m128d mainPair = _mm_loadh_pd(_mm_load_sd(mainL + i), mainR + i);
-    const __m128d sidePair = _mm_loadh_pd(_mm_load_sd(scL + i), scR + i);
-    const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(mainPair), sidePair, 1);
-    __m256d out;
-    if constexpr (kFadeMode == kFadeUnfiltered)
-    {
-      advance(x);
-      out = x;
-    }
-    else if constexpr (kFadeMode == kFadeFiltered)
-    {
-      const __m256d s1 = c.s1;
-      const __m256d s2 = c.s2;
-      advance(x);
-      out = highPass(x, s1, s2);
-    }
-    else
-      out = blended(x);
-    const __m128d pair = kExternal ? _mm256_extractf128_pd(out, 1) : _mm256_castpd256_pd128(out);
-    _mm_store_sd(detectorL + i, pair);
-    _mm_storeh_pd(detectorR + i, pair);
-  }
-  if constexpr (kPeaks)
-  {
-    DetectorPeaks(detectorL + wide, detectorR + wide, n - wide, peaks);
-    const __m128d pairs = _mm_max_pd(_mm256_extractf128_pd(peak, 1), _mm256_castpd256_pd128(peak));
-    const double wideL = _mm_cvtsd_f64(pairs);
-    const double wideR = _mm_cvtsd_f64(_mm_unpackhi_pd(pairs, pairs));
-    peaks[0] = peaks[0] > wideL ? peaks[0] : wideL;
-    peaks[1] = peaks[1] > wideR ? peaks[1] : wideR;
-  }
-
-  if (AnyNotFinite(c.s1) || AnyNotFinite(c.s2))
-    return true;
-  // A lane whose smallest state shows 0 or less than the flush level needs the masked pass,
-  // unless it rested at 0 with silence coming in, which leaves every state exactly 0.
-  const int near = _mm256_movemask_pd(_mm256_cmp_pd(c.watch, _mm256_set1_pd(1e-25), _CMP_LT_OQ));
-  if (near != 0)
-  {
-    const double* const inputs[kNumChannels] = {mainL, mainR, scL, scR};
-    for (int ch = 0; ch < kNumChannels; ++ch)
-      if ((near >> ch & 1) != 0 &&
-          !(mChannels[ch].s1 == 0.0 && mChannels[ch].s2 == 0.0 && AllZero(inputs[ch], n)))
-        return true;
-  }
-  alignas(32) double s1Out[kNumChannels];
-  alignas(32) double s2Out[kNumChannels];
-  _mm256_store_pd(s1Out, c.s1);
-  _mm256_store_pd(s2Out, c.s2);
-  for (int ch = 0; ch < kNumChannels; ++ch)
-  {
-    mChannels[ch].s1 = s1Out[ch];
-    mChannels[ch].s2 = s2Out[ch];
-  }
-  return false;
-}
-
-[[gnu::target("avx2")]] bool SidechainFilter::RunWideOfMode(int mode, bool external, const double* mainL,
-                                                            const double* mainR, const double* scL,
-                                                            const double* scR, int n, double* detectorL,
-                                                            double* detectorR, double* peaks)
-{
-  // Resting on the filtered signal, the pass that usually runs on every frame, it can leave the
-  // peaks to whoever asked for none.
-  if (peaks == nullptr && mode == 1)
-    return external ? RunWide<kFadeFiltered, false, true, false>(mainL, mainR, scL, scR, n, detectorL, detectorR,
-                                                                  nullptr)
-                    : RunWide<kFadeFiltered, false, false, false>(mainL, mainR, scL, scR, n, detectorL, detectorR,
-                                                                   nullptr);
-  double unused[2];
-  if (peaks == nullptr)
-    peaks = unused;
-  switch (mode * 2 + (external ? 1 : 0))
-  {
-    case 0: return RunWide<kFadeMoving, true, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
-    case 1: return RunWide<kFadeMoving, true, true, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
-    case 2: return RunWide<kFadeFiltered, false, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
-    case 3: return RunWide<kFadeFiltered, false, true, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
-    case 4:
-      return RunWide<kFadeUnfiltered, false, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
-    case 5:
-      return RunWide<kFadeUnfiltered, false, true, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
-    case 6: return RunWide<kFadeMoving, false, false, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
-    default: return RunWide<kFadeMoving, false, true, true>(mainL, mainR, scL, scR, n, detectorL, detectorR, peaks);
+    double scratch[kPiece];
+    double* const pieceOut[kNumChannels] = {out[0] ? out[0] + done : scratch, out[1] ? out[1] + done : scratch,
+                                            out[2] ? out[2] + done : scratch, out[3] ? out[3] + done : scratch};
+    Filter(piece, len, pieceOut);
   }
 }
 
-[[gnu::target("avx2")]] bool SidechainFilter::TryRunAvx2(const double* mainL, const double* mainR,
-                                                         const double* scL, const double* scR, bool external,
-                                                         int n, double* detectorL, double* detectorR,
-                                                         double* peaks)
+void SidechainFilter::Filter(const double* const (&in)[kNumChannels], int n, double* const (&out)[kNumChannels])
 {
-  const bool settled = mCoeff + (mTargetCoeff - mCoeff) * mFadeStep == mCoeff;
-  if (settled && mCoeff != mTermsCoeff)
-    UpdateTerms(); // the same terms the masked pass would compute
-  const int mode = !settled ? 0 : (mEnabled && mFade == 1.0) ? 1 : (!mEnabled && mFade == 0.0) ? 2 : 3;
-  double runPeaks[2];
-  // Resting at either end, a single pass changes nothing but the states, which it writes only
-  // when it succeeds: it runs on this filter. Otherwise on a local copy, as in the SSE2 build.
-  if (scL && scR && (mode == 1 || mode == 2))
-  {
-    if (RunWideOfMode(mode, external, mainL, mainR, scL, scR, n, detectorL, detectorR,
-                      peaks != nullptr ? runPeaks : nullptr))
-      return false;
-    if (peaks != nullptr)
+  // Per frame, as the model reads: the glide of g, the switch's fade, then the channels with the
+  // new g.
+  double fade[kPiece];
+  kernels::SidechainTerms terms[kPiece];
+  const bool gliding = !Settled();
+  double g = mCoeff;
+  if (gliding)
+    for (int i = 0; i < n; ++i)
     {
-      peaks[0] = runPeaks[0];
-      peaks[1] = runPeaks[1];
+      g = g + (mTargetCoeff - g) * mFadeStep;
+      terms[i] = TermsOf(g);
     }
-    return true;
-  }
-  SidechainFilter f = *this;
-  if (scL && scR)
-  {
-    if (f.RunWideOfMode(mode, external, mainL, mainR, scL, scR, n, detectorL, detectorR, runPeaks))
-      return false;
-  }
   else
+    terms[0] = TermsOf(g);
+  mCoeff = g;
+  // A fade resting at the end it heads for stays there.
+  double f = mFade;
+  if (f == (mEnabled ? 1.0 : 0.0))
+    std::fill(fade, fade + n, f);
+  else
+    for (int i = 0; i < n; ++i)
+      fade[i] = f = dsp::Clamp(mEnabled ? f + mFadeStep : f - mFadeStep, 0.0, 1.0);
+  mFade = f;
+
+  kernels::SidechainBlock block{{}, {}, nullptr, nullptr, terms, gliding, fade};
+  double s1[kNumChannels];
+  double s2[kNumChannels];
+  for (int c = 0; c < kNumChannels; ++c)
   {
-    // A missing side-chain channel reads zeros, a slice at a time.
-    alignas(32) static constexpr double kSilence[64] = {};
-    runPeaks[0] = runPeaks[1] = 0.0;
-    for (int done = 0; done < n; done += 64)
-    {
-      const int len = std::min(64, n - done);
-      double slicePeaks[2];
-      if (f.RunWideOfMode(mode, external, mainL + done, mainR + done, scL ? scL + done : kSilence,
-                          scR ? scR + done : kSilence, len, detectorL + done, detectorR + done, slicePeaks))
+    block.in[c] = in[c] ? in[c] : kSilence;
+    block.out[c] = out[c];
+    s1[c] = mChannels[c].s1;
+    s2[c] = mChannels[c].s2;
+  }
+  block.s1 = s1;
+  block.s2 = s2;
+  kernels::Kernels().sidechainFilter(block, n);
+  for (int c = 0; c < kNumChannels; ++c)
+    mChannels[c] = {s1[c], s2[c]};
+}
+
+void SidechainFilter::BuildRestTables()
+{
+  // One frame on (s1, s2): s' = A s + B x, with
+  //   A = {{2r - 1, -2gr}, {2gr, 1 - 2ggr}},  B = {2gr, 2ggr}.
+  const kernels::SidechainTerms t = TermsOf(mCoeff);
+  mStep[0] = t.keepS1;
+  mStep[1] = -t.toS1;
+  mStep[2] = t.toS1;
+  mStep[3] = t.keepS2;
+  // The last frame of a piece is weighted by B, the one before by A B, and so on.
+  double b1 = t.toS1;
+  double b2 = t.toS2;
+  for (int j = kPiece - 1; j >= 0; --j)
+  {
+    mWeights[0][j] = b1;
+    mWeights[1][j] = b2;
+    const double n1 = mStep[0] * b1 + mStep[1] * b2;
+    const double n2 = mStep[2] * b1 + mStep[3] * b2;
+    b1 = n1;
+    b2 = n2;
+  }
+  mTablesCoeff = mCoeff;
+}
+
+bool SidechainFilter::Rest(const double* const (&in)[kNumChannels], int n)
+{
+  if (mTablesCoeff != mCoeff)
+    BuildRestTables();
+  // A^n by squaring.
+  double power[4] = {1.0, 0.0, 0.0, 1.0};
+  double square[4] = {mStep[0], mStep[1], mStep[2], mStep[3]};
+  const auto times = [](const double (&a)[4], const double (&b)[4], double (&to)[4]) {
+    const double m[4] = {a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3], a[2] * b[0] + a[3] * b[2],
+                         a[2] * b[1] + a[3] * b[3]};
+    std::copy(m, m + 4, to);
+  };
+  for (int k = n; k > 0; k >>= 1)
+  {
+    if (k & 1)
+      times(power, square, power);
+    times(square, square, square);
+  }
+
+  // The inputs' shares: a missing side-chain adds nothing.
+  const double* signals[kNumChannels];
+  for (int c = 0; c < kNumChannels; ++c)
+    signals[c] = in[c] ? in[c] : kSilence;
+  const int channels = in[kSidechainLeft] || in[kSidechainRight] ? kNumChannels : 2;
+  double sums[kNumChannels][2] = {};
+  kernels::Kernels().weightedSums(signals, channels, mWeights[0] + kPiece - n, mWeights[1] + kPiece - n, n, sums);
+
+  ChannelState next[kNumChannels];
+  for (int c = 0; c < kNumChannels; ++c)
+  {
+    const ChannelState& s = mChannels[c];
+    next[c] = {power[0] * s.s1 + power[1] * s.s2 + sums[c][0], power[2] * s.s1 + power[3] * s.s2 + sums[c][1]};
+    // A sample that was not finite (or overflowed) shows here as a state that is not finite.
+    for (const double v : {next[c].s1, next[c].s2})
+      if (!(std::fabs(v) <= 1.7976931348623157e308) || (v != 0.0 && std::fabs(v) < kNearFlush))
         return false;
-      runPeaks[0] = std::max(runPeaks[0], slicePeaks[0]);
-      runPeaks[1] = std::max(runPeaks[1], slicePeaks[1]);
-    }
   }
-  *this = f;
-  if (peaks != nullptr)
-  {
-    peaks[0] = runPeaks[0];
-    peaks[1] = runPeaks[1];
-  }
+  for (int c = 0; c < kNumChannels; ++c)
+    mChannels[c] = next[c];
   return true;
 }
 
-void SidechainFilter::ProcessRunAvx2(const double* mainL, const double* mainR, const double* scL, const double* scR,
-                                     bool external, int n, double* detectorL, double* detectorR, double* peaks)
+void SidechainFilter::Process(double mainL, double mainR, double scL, double scR, bool external, double& detectorL,
+                              double& detectorR, double* blendedOut)
 {
-  if (TryRunAvx2(mainL, mainR, scL, scR, external, n, detectorL, detectorR, peaks))
-    return;
-  RunMasked(mainL, mainR, scL, scR, external, n, detectorL, detectorR);
-  if (peaks != nullptr)
-    DetectorPeaks(detectorL, detectorR, n, peaks);
+  double x[kNumChannels] = {mainL, mainR, scL, scR};
+  double y[kNumChannels];
+  Process({&x[0], &x[1], &x[2], &x[3]}, 1, {&y[0], &y[1], &y[2], &y[3]});
+  detectorL = external ? y[kSidechainLeft] : y[kMainLeft];
+  detectorR = external ? y[kSidechainRight] : y[kMainRight];
+  if (blendedOut != nullptr)
+    std::copy(y, y + kNumChannels, blendedOut);
 }

@@ -1,33 +1,38 @@
 #pragma once
 
-#include "engine/CharacterRun.h"
+#include "engine/CharacterBlock.h"
+#include "engine/CharacterInputs.h"
+#include "engine/CommonControls.h"
 #include "engine/CompressorParams.h"
-#include "engine/SaturatedRun.h"
 #include "engine/SaturationStage.h"
 
 // The VCA character: a feed-forward compressor with stepped ratio, attack and release, a knee and
 // threshold offset per ratio, a 12 ms peak-hold detector, an automatic release of 100..1200 ms and
 // the mildest saturation voicing. Audio thread only.
-class VcaModel : public SaturatingCharacter<VcaModel>
+//
+// A block runs as its stages: the controls, the peak holds (serial), the level in dB and the
+// curve over the block, the programme memory (serial), the automatic release's coefficient over
+// the block, the reduction's follower (serial), the gain factor over the block, then saturation
+// and output.
+class VcaModel
 {
 public:
   void Prepare(double sampleRate);
   void SetParameters(const CleanParams& p, const VcaParams& vca);
   void Reset();
-  // A run of frames outside a cross-fade; the same as ProcessSample on each frame.
-  void ProcessRun(const CharacterRun& run);
-  // The same with the input pair as detector, linked when stereo, following the input gain.
-  void ProcessSampleFromInput(double inL, double inR, bool stereo, double& outL, double& outR);
+  // At most CharacterBlock::kMaxFrames frames.
+  void Process(const CharacterBlock& block);
+
+  double InputGain() const { return mControls.InputGain(); }
 
   CleanParams mParams;
   VcaParams mVcaParams;
+  CommonControls mControls{CommonControls::kMakeupLinear, 1.0};
   SaturationStage mStages[2];
   double mSampleRate = 48000.0;
-  double mGainSmoothCoeff = 0.0;
-  double mSwitchSmoothCoeff = 0.0;
-  double mPeakDecayCoeff = 0.0;
-  double mProgrammeRiseCoeff = 0.0;
-  double mProgrammeFallCoeff = 0.0;
+  double mPeakDecayCoeff = 0.0;     // 12 ms
+  double mProgrammeRiseCoeff = 0.0; // 450 ms
+  double mProgrammeFallCoeff = 0.0; // 800 ms
   double mAttackCoeff = 0.0;
   double mReleaseCoeff = 0.0;
   double mGainReductionDb = 0.0;
@@ -35,42 +40,16 @@ public:
   double mEnvelopeR = 0.0;
   double mProgramme = 0.0;
   double mLevelDb = -240.0;
-  double mInputGain = 1.0;
-  double mOutputGain = 1.0;
-  double mMakeup = 1.0;
-  double mMix = 1.0;
-  double mDelta = 0.0;
-  double mBypass = 0.0;
-  double mInputGainTarget = 1.0;
-  double mOutputGainTarget = 1.0;
-  double mMakeupTarget = 1.0;
   double mReleaseMs = 300.0;
 
 private:
-  template <class, class>
-  friend struct TwoBuildKernels;
-  friend class SaturatingCharacter<VcaModel>;
-  template <class>
-  friend struct SaturatedRun;
-  template <bool, bool, class Model>
-  friend void ChainFrameByFrame(Model&, const CharacterRun&, int, int, SaturationFrame*);
-
-  // The gain computer of one frame, up to what the saturation stage takes.
-  template <bool kFma>
-  void Chain(double inL, double inR, double detL, double detR, bool linkDetector,
-             bool detectorFollowsInputGain, SaturationFrame& frame);
-  // The gain computer of frames start .. start + n - 1 of a run, in passes.
-  template <bool kFma, bool kFromInput>
-  void ChainStretch(const CharacterRun& run, int start, int n, SaturationFrame* frames);
-  const SaturationVoicing& Voicing() const { return kVoicingVca; }
-  using SaturatingCharacter<VcaModel>::Step;
-  // The body of ProcessSampleFromInput: the routing is known, so its branches fold away.
-  template <bool kFma>
-  void Step(double inL, double inR, bool stereo, double& outL, double& outR);
-
-
-  double mAutoReleaseMsCached = -1.0;
-  double mAutoReleaseCoeffCached = 0.0;
+  template <class Character>
+  friend void RunStages(Character& character, CommonControls& controls, const CharacterBlock& block);
+  [[gnu::always_inline]] void Stages(const CharacterBlock& block, const ControlValues& controls,
+                                     const CharacterInputs& inputs);
+  [[gnu::always_inline]] void HoldPeaks(const double* detectorL, const double* detectorR, bool linked, int n,
+                                        double* level);
+  [[gnu::always_inline]] void FollowProgramme(const double* target, int n, double* releaseMs);
+  [[gnu::always_inline]] void FollowReduction(const double* target, const double* releaseCoeff, int n,
+                                              double* reduction);
 };
-
-extern template class SaturatingCharacter<VcaModel>;

@@ -479,12 +479,22 @@ TEST(AudioRoad, HistoriesAndMetersDoNotDependOnTheBlockSize)
         out[c].insert(out[c].end(), rest[c].begin(), rest[c].end());
       return std::pair{out, DisplaySnapshot(h.Plug())};
     };
+    // The engine works out a block of one frame in place and longer ones four frames at a time:
+    // the same formulas, within rounding.
     const auto [refOut, refDisplay] = run(static_cast<int>(n));
     for (int blockSize : {1, 7, 479})
     {
       const auto [out, display] = run(blockSize);
-      EXPECT_EQ(out, refOut) << route.name << ", blocks of " << blockSize;
-      EXPECT_EQ(display, refDisplay) << route.name << ", blocks of " << blockSize;
+      ASSERT_EQ(out.size(), refOut.size());
+      double worstOut = 0.0;
+      for (size_t c = 0; c < out.size(); ++c)
+        for (size_t i = 0; i < out[c].size(); ++i)
+          worstOut = std::max(worstOut, std::fabs(out[c][i] - refOut[c][i]) / std::max(std::fabs(refOut[c][i]), 1e-3));
+      EXPECT_LT(worstOut, 1e-12) << route.name << ", blocks of " << blockSize;
+      ASSERT_EQ(display.size(), refDisplay.size());
+      for (size_t i = 0; i < display.size(); ++i)
+        EXPECT_NEAR(display[i], refDisplay[i], 1e-4f * std::max(1.f, std::fabs(refDisplay[i])))
+          << route.name << ", blocks of " << blockSize << ", display value " << i;
     }
   }
 }

@@ -213,10 +213,10 @@ TEST(Characters, SilenceAfterLoudMaterialLeavesNoSubnormals)
     const FetModel& f = engine.GetFet();
     const VcaModel& v = engine.GetVca();
     const std::vector<const double*> states = {
-      &c.mEnvelope, &c.mGainReductionDb, &c.mMakeupSmoothedDb, &c.mMixSmoothed, &c.mProgrammeGrDb,
-      &o.mEnvelope, &o.mFastGrDb, &o.mSlowGrDb, &o.mProgramme, &o.mMakeupDb, &o.mMix,
-      &f.mGainReductionDb, &f.mProgramme, &f.mMakeupDb, &f.mMix,
-      &v.mEnvelopeL, &v.mEnvelopeR, &v.mGainReductionDb, &v.mProgramme, &v.mMix,
+      &c.mEnvelope, &c.mGainReductionDb, &c.mControls.mMakeup.state, &c.mControls.mMix.state, &c.mProgrammeGrDb,
+      &o.mEnvelope, &o.mFastGrDb, &o.mSlowGrDb, &o.mProgramme, &o.mControls.mMakeup.state, &o.mControls.mMix.state,
+      &f.mGainReductionDb, &f.mProgramme, &f.mControls.mMakeup.state, &f.mControls.mMix.state,
+      &v.mEnvelopeL, &v.mEnvelopeR, &v.mGainReductionDb, &v.mProgramme, &v.mControls.mMix.state,
     };
     double l = 1.0;
     double r = 1.0;
@@ -237,5 +237,30 @@ TEST(Characters, SilenceAfterLoudMaterialLeavesNoSubnormals)
     EXPECT_EQ(l, 0.0) << model;
     EXPECT_EQ(r, 0.0) << model;
     EXPECT_EQ(engine.GetGainReductionDb(), 0.0) << model;
+  }
+}
+
+// The gain and switch smoothers take their targets exactly once within 1e-12: bypass then gives
+// the input itself, and a setting that moves is reached exactly again.
+TEST(Characters, SmoothersReachTheirTargetsExactly)
+{
+  for (int model = 0; model < 4; ++model)
+  {
+    EngineSettings settings;
+    settings.clean.bypass = true;
+    settings.clean.inputGainDb = 5.0;
+    CompressorEngine engine;
+    engine.Reset(48000.0);
+    RunTone(engine, settings, model, 48000);
+    double l;
+    double r;
+    settings.Prepare(engine, model);
+    engine.ProcessSample(0.3, -0.2, true, l, r);
+    EXPECT_EQ(l, 0.3) << model;
+    EXPECT_EQ(r, -0.2) << model;
+    // The input gain moves and settles again.
+    settings.clean.inputGainDb = -7.0;
+    RunTone(engine, settings, model, 48000, 0.9, 48000);
+    EXPECT_EQ(engine.GetInputGain(), dsp::DbToGain(-7.0)) << model;
   }
 }

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <vector>
+#include <numbers>
 #include <algorithm>
 
 namespace
@@ -123,7 +125,7 @@ TEST_F(CrossFade, ShownCharacterAndItsGetters)
   EXPECT_EQ(mEngine.GetShownModel(), kVca);
   EXPECT_EQ(mEngine.GetGainReductionDb(), mEngine.GetVca().mGainReductionDb);
   EXPECT_EQ(mEngine.GetReleaseMs(), mEngine.GetVca().mReleaseMs);
-  EXPECT_EQ(mEngine.GetInputGain(), mEngine.GetVca().mInputGain);
+  EXPECT_EQ(mEngine.GetInputGain(), mEngine.GetVca().InputGain());
   EXPECT_EQ(mEngine.GetDetectorLevelDb(), mEngine.GetVca().mLevelDb);
 
   Run(kOpto, 2000);
@@ -220,4 +222,119 @@ TEST(CompressorEngine, BadSamplesLeaveEveryCharacterFinite)
         EXPECT_TRUE(std::isfinite(engine.GetGainReductionDb()));
         EXPECT_TRUE(std::isfinite(engine.GetDetectorLevelDb()));
       }
+}
+
+// During a fade the output is the weighted sum of complete character outputs, each character
+// run on its own input only while its weight is not zero, a silent target reset before it fades
+// in, and every character configured every block. The characters are run here beside the engine,
+// from the same construction and the same calls.
+TEST(CompressorEngine, CrossFadeOutputIsTheWeightedSumOfTheRunningCharacters)
+{
+  const double fs = 44100.0;
+  CompressorEngine engine;
+  engine.Reset(fs);
+
+  CleanModel clean;
+  OptoModel opto;
+  FetModel fet;
+  VcaModel vca;
+  clean.Prepare(fs);
+  opto.Prepare(fs);
+  opto.Reset();
+  fet.Prepare(fs);
+  fet.Reset();
+  vca.Prepare(fs);
+  vca.Reset();
+  const auto resetModel = [&](int k) {
+    switch (k)
+    {
+      case 0: clean.Reset(); break;
+      case 1: opto.Reset(); break;
+      case 2: fet.Reset(); break;
+      default: vca.Reset(); break;
+    }
+  };
+
+  EngineSettings settings;
+  settings.clean.thresholdDb = -20.0;
+  settings.clean.ratio = 5.0;
+  settings.fet.driveDb = 4.0;
+  settings.vca.thresholdDb = -20.0;
+
+  // Block by block: the character chosen for it. Changes land mid-fade, reverse a fade, and run
+  // three characters at once.
+  const int blockSize = 100;
+  std::vector<int> choice;
+  for (const auto& [model, blocks] :
+       std::vector<std::pair<int, int>>{{2, 8}, {0, 20}, {1, 6}, {3, 5}, {1, 20}, {0, 7}, {0, 20}})
+    choice.insert(choice.end(), blocks, model);
+
+  double weights[4] = {0.0, 0.0, 0.0, 0.0};
+  double start[4] = {0.0, 0.0, 0.0, 0.0};
+  double progress = 1.0;
+  const double step = 1.0 / (fs * 0.03);
+  int current = -1;
+  double worst = 0.0;
+  int frame = 0;
+  for (const int model : choice)
+  {
+    if (current < 0)
+    {
+      current = model;
+      weights[model] = start[model] = 1.0;
+    }
+    else if (model != current)
+    {
+      if (weights[model] == 0.0)
+        resetModel(model);
+      current = model;
+      progress = 0.0;
+      std::copy(weights, weights + 4, start);
+    }
+    settings.Prepare(engine, model);
+    clean.SetParameters(settings.clean);
+    opto.SetParameters(settings.clean, settings.peakReduction);
+    fet.SetParameters(settings.clean, settings.fet);
+    vca.SetParameters(settings.clean, settings.vca);
+
+    for (int n = 0; n < blockSize; ++n, ++frame)
+    {
+      const double inL = Burst(frame, fs, 150.0);
+      const double inR = Burst(frame + 300, fs, 210.0);
+      double outL, outR;
+      engine.ProcessSample(inL, inR, true, outL, outR);
+
+      const auto run = [&](int k, double& l, double& r) {
+        switch (k)
+        {
+          case 0: ProcessFrame(clean, inL, inR, true, inL, inR, true, true, l, r); break;
+          case 1: ProcessFrame(opto, inL, inR, true, inL, inR, true, true, l, r); break;
+          case 2: ProcessFrame(fet, inL, inR, true, inL, inR, true, true, l, r); break;
+          default: ProcessFrame(vca, inL, inR, true, inL, inR, true, true, l, r); break;
+        }
+      };
+      double expectL = 0.0, expectR = 0.0;
+      if (progress >= 1.0)
+        run(current, expectL, expectR);
+      else
+      {
+        progress = std::min(progress + step, 1.0);
+        for (int k = 0; k < 4; ++k)
+        {
+          weights[k] = (1.0 - progress) * start[k] + (k == current ? progress : 0.0);
+          if (weights[k] != 0.0)
+          {
+            double l, r;
+            run(k, l, r);
+            expectL += weights[k] * l;
+            expectR += weights[k] * r;
+          }
+        }
+      }
+      worst = std::max({worst, RelativeError(outL, expectL), RelativeError(outR, expectR)});
+      for (int k = 0; k < 4; ++k)
+        ASSERT_EQ(engine.GetWeight(k), weights[k]) << "frame " << frame << " character " << k;
+    }
+  }
+  EXPECT_LT(worst, 1e-12);
 }

@@ -10,7 +10,19 @@
 #include <vector>
 
 
-TEST(CompressorEngineBlock, SameBitsAsFrameByFrameForEveryCharacterAndRouting)
+namespace
+{
+// A block of one frame is worked out in place, longer ones four frames at a time on the chosen
+// kernel build: the same formulas, so the two agree within rounding.
+::testing::AssertionResult Agree(double block, double frame)
+{
+  if (std::fabs(block - frame) <= 1e-12 * std::max(std::fabs(frame), 1e-3))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << block << " vs " << frame;
+}
+} // namespace
+
+TEST(CompressorEngineBlock, FrameByFrameGivesTheBlockResultsForEveryCharacterAndRouting)
 {
   const Routing routings[] = {
     {"main input, stereo", true, false, true, true, false},
@@ -71,10 +83,10 @@ TEST(CompressorEngineBlock, SameBitsAsFrameByFrameForEveryCharacterAndRouting)
                                             routing.follows, l, r);
           else
             frame.ProcessSample(in[0][k], in[1][k], routing.stereo, l, r);
-          ASSERT_EQ(Bits(outL[i]), Bits(l)) << k;
-          ASSERT_EQ(Bits(outR[i]), Bits(r)) << k;
-          ASSERT_EQ(Bits(gains[i]), Bits(frame.GetInputGain())) << k;
-          ASSERT_EQ(Bits(reductions[i]), Bits(frame.GetGainReductionDb())) << k;
+          ASSERT_TRUE(Agree(outL[i], l)) << k;
+          ASSERT_TRUE(Agree(outR[i], r)) << k;
+          ASSERT_TRUE(Agree(gains[i], frame.GetInputGain())) << k;
+          ASSERT_TRUE(Agree(reductions[i], frame.GetGainReductionDb())) << k;
           maxReduction = std::max(maxReduction, reductions[i]);
         }
         start += n;
@@ -86,9 +98,9 @@ TEST(CompressorEngineBlock, SameBitsAsFrameByFrameForEveryCharacterAndRouting)
 }
 
 // Digital silence long enough for the saturation stages to go quiet (their filters decay to
-// exactly 0 within about a second), then the tone again: the skipped frames and the ones after
-// them are the frame-by-frame ones, bit for bit, in mono and stereo.
-TEST(CompressorEngineBlock, QuietStagesSkipSilenceWithTheSameBits)
+// exactly 0 within about a second), then the tone again: the skipped frames are exactly 0, and
+// they and the ones after them are the frame-by-frame ones, in mono and stereo.
+TEST(CompressorEngineBlock, QuietStagesSkipSilenceWithTheFrameByFrameResult)
 {
   const int frames = 3 * 48000;
   std::vector<double> left(frames, 0.0);
@@ -122,8 +134,8 @@ TEST(CompressorEngineBlock, QuietStagesSkipSilenceWithTheSameBits)
           double l;
           double r;
           frame.ProcessSample(left[start + i], right[start + i], stereo, l, r);
-          ASSERT_EQ(Bits(outL[i]), Bits(l)) << start + i;
-          ASSERT_EQ(Bits(outR[i]), Bits(r)) << start + i;
+          ASSERT_TRUE(Agree(outL[i], l)) << start + i;
+          ASSERT_TRUE(Agree(outR[i], r)) << start + i;
         }
         if (start == frames - 9600 - size)
         {

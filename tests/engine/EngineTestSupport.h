@@ -2,6 +2,7 @@
 
 #include "engine/CompressorEngine.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -51,6 +52,19 @@ struct Routing
   bool follows;
   bool monoDetector = false; // one detector channel read for both sides
 };
+
+// Bursts 12 dB apart with quiet gaps, so that attack, both releases and the programme followers
+// all move.
+inline double Burst(int n, double fs, double hz)
+{
+  const double amplitude = (n / 2400) % 3 == 2 ? 0.05 : ((n / 2400) % 3 == 1 ? 0.2 : 0.8);
+  return amplitude * std::sin(2.0 * std::numbers::pi * hz * n / fs);
+}
+
+inline double RelativeError(double actual, double expected)
+{
+  return std::fabs(actual - expected) / std::max(std::fabs(expected), 1e-6);
+}
 
 inline std::uint64_t Bits(double x)
 {

@@ -32,15 +32,15 @@ TEST(PlainFormulas, CleanOutputMatchesTheTermByTermForm)
 
     const CleanModel& c = engine.GetClean();
     const double g = c.mGainReductionDb > 0.0 ? std::pow(10.0, -c.mGainReductionDb / 20.0) : 1.0;
-    const double m = std::pow(10.0, c.mMakeupSmoothedDb / 20.0);
-    const double w = c.mMixSmoothed;
-    const double d = c.mDeltaFade;
-    const double b = c.mBypassFade;
+    const double m = std::pow(10.0, c.mControls.Makeup() / 20.0);
+    const double w = c.mControls.WetShare();
+    const double d = c.mControls.Delta();
+    const double b = c.mControls.Bypass();
     for (const auto& [in, out] : {std::pair{inL, outL}, std::pair{inR, outR}})
     {
-      const double x = c.mInputGain * in;
+      const double x = c.mControls.InputGain() * in;
       const double plain =
-        (((g * x * m * w + (1.0 - w) * x) * (1.0 - d) + (x - g * x) * d) * c.mOutputGain) * (1.0 - b) +
+        (((g * x * m * w + (1.0 - w) * x) * (1.0 - d) + (x - g * x) * d) * c.mControls.OutputGain()) * (1.0 - b) +
         b * in;
       worst = std::max(worst, std::fabs(out - plain) / std::max(std::fabs(plain), 1e-3));
     }

@@ -1,5 +1,6 @@
 #include "engine/SaturationFilters.h"
 #include "engine/SaturationStage.h"
+#include "engine/kernels/Kernels.h"
 
 #include <gtest/gtest.h>
 
@@ -113,11 +114,10 @@ TEST(SaturationStage, MatchesThePlainFormulas)
   std::uniform_real_distribution<double> noise(-1.0, 1.0);
   for (const bool baseline : {false, true})
   {
+    const kernels::ScopedKernels build(baseline ? &kernels::PortableKernels() : nullptr);
     for (const SaturationVoicing* voicing : voicings)
     {
       SaturationStage stage;
-      if (baseline)
-        stage.UseBaselineKernel();
       PlainSaturationStage plain;
       stage.Prepare(kFs, 6500.0);
       plain.Prepare(kFs, 6500.0);
@@ -206,13 +206,10 @@ TEST(SaturationStage, PairMatchesSingleChannelsBitForBit)
 {
   for (const bool baseline : {false, true})
   {
+    const kernels::ScopedKernels build(baseline ? &kernels::PortableKernels() : nullptr);
     SaturationStage pairL, pairR, singleL, singleR;
     for (SaturationStage* stage : {&pairL, &pairR, &singleL, &singleR})
-    {
       stage->Prepare(kFs, 6500.0);
-      if (baseline)
-        stage->UseBaselineKernel();
-    }
     for (int n = 0; n < 3000; ++n)
     {
       const double xL = 0.9 * std::sin(n * 0.031);
@@ -227,7 +224,8 @@ TEST(SaturationStage, PairMatchesSingleChannelsBitForBit)
       }
       double outL;
       double outR;
-      SaturationStage::ProcessPair(pairL, pairR, xL, xR, gain, 1.3, gr, kVoicingFetAll, outL, outR);
+      const double makeup = 1.3;
+      SaturationStage::ProcessPair(pairL, pairR, &xL, &xR, &gain, &makeup, &gr, kVoicingFetAll, 1, &outL, &outR);
       ASSERT_EQ(outL, singleL.Process(xL, gain, 1.3, gr, kVoicingFetAll)) << n;
       ASSERT_EQ(outR, singleR.Process(xR, gain, 1.3, gr, kVoicingFetAll)) << n;
     }
@@ -240,9 +238,8 @@ TEST(SaturationStage, QuietSilenceIsSkippedWithoutChangingTheResult)
 {
   for (const bool baseline : {false, true})
   {
+    const kernels::ScopedKernels build(baseline ? &kernels::PortableKernels() : nullptr);
     SaturationStage stage;
-    if (baseline)
-      stage.UseBaselineKernel();
     PlainSaturationStage plain;
     stage.Prepare(kFs, 5500.0);
     plain.Prepare(kFs, 5500.0);

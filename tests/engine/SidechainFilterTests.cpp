@@ -1,4 +1,5 @@
 #include "engine/SidechainFilter.h"
+#include "engine/kernels/Kernels.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,11 @@ struct PlainFilter
   }
 };
 
+std::uint64_t Bits(double x)
+{
+  return std::bit_cast<std::uint64_t>(x);
+}
+
 bool Close(double value, double reference)
 {
   // Relative to the value, or to the signals' scale (about 1) where the value crosses zero.
@@ -276,319 +282,114 @@ TEST(SidechainFilter, AgreesWithThePlainPerChannelForm)
   }
 }
 
-TEST(SidechainFilter, RunOfFramesGivesProcessResultsToTheLastBit)
+namespace
 {
-  // Switching on (the fade), a cutoff glide, bad samples on single channels, and a decay into the
-  // flush: every case where the run must fall back to the masked path, and the plain case.
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
-  const int frames = 6000;
-  std::vector<double> in[4];
-  for (int c = 0; c < 4; ++c)
-    for (int n = 0; n < frames; ++n)
-      in[c].push_back(n < 4000 ? (0.2 + 0.2 * c) * std::sin(n * (0.01 + 0.02 * c)) : 0.0);
-  in[0][1000] = nan;
-  in[3][2500] = inf;
-  in[1][3000] = 1e308;
-
-  SidechainFilter run;
-  run.Reset(kFs);
-  run.mEnabled = true;
-  run.mTargetCoeff = run.CoeffForFrequency(300.0);
-  SidechainFilter frameByFrame = run;
-  for (const bool external : {false, true})
+// Test material for the block call: four channels of tones, a stretch of silence long enough for
+// the states to flush, and bad samples on single channels.
+std::vector<double> Material(int channel, int frames)
+{
+  std::vector<double> x;
+  for (int n = 0; n < frames; ++n)
   {
-    for (int start = 0; start < frames; start += 256)
-    {
-      const int n = std::min(256, frames - start);
-      double runL[256];
-      double runR[256];
-      double peaks[2];
-      run.ProcessRun(in[0].data() + start, in[1].data() + start, in[2].data() + start, in[3].data() + start,
-                     external, n, runL, runR, peaks);
-      double expectedPeaks[2] = {0.0, 0.0};
-      for (int i = 0; i < n; ++i)
-      {
-        const int k = start + i;
-        double l;
-        double r;
-        frameByFrame.Process(in[0][k], in[1][k], in[2][k], in[3][k], external, l, r);
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(runL[i]), std::bit_cast<std::uint64_t>(l)) << k;
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(runR[i]), std::bit_cast<std::uint64_t>(r)) << k;
-        expectedPeaks[0] = std::max(expectedPeaks[0], std::isnan(l) ? 0.0 : std::fabs(l));
-        expectedPeaks[1] = std::max(expectedPeaks[1], std::isnan(r) ? 0.0 : std::fabs(r));
-      }
-      ASSERT_EQ(peaks[0], expectedPeaks[0]) << start;
-      ASSERT_EQ(peaks[1], expectedPeaks[1]) << start;
-      for (int c = 0; c < 4; ++c)
-      {
-        ASSERT_EQ(run.mChannels[c].s1, frameByFrame.mChannels[c].s1) << start;
-        ASSERT_EQ(run.mChannels[c].s2, frameByFrame.mChannels[c].s2) << start;
-      }
-      ASSERT_EQ(run.mCoeff, frameByFrame.mCoeff);
-      ASSERT_EQ(run.mFade, frameByFrame.mFade);
-    }
+    const double tone = (0.2 + 0.2 * channel) * std::sin(n * (0.004 + 0.02 * channel));
+    x.push_back(n % 40000 < 25000 ? tone : 0.0);
   }
-  EXPECT_EQ(run.mChannels[0].s1, 0.0); // the silence at the end flushed everything
+  return x;
 }
+} // namespace
 
-TEST(SidechainFilter, RunWithSettledCutoffMatchesProcessAndThePlainForm)
+// Blocks of every kind of size through the block call, on both kernel builds, against the plain
+// form frame by frame: resting off (the states worked out at once), switched on and off, a cutoff
+// that glides, bad samples inside resting and filtering stretches, and decays into the flush.
+TEST(SidechainFilter, BlocksOfAnySizeMatchThePlainForm)
 {
-  // The cutoff at its target from the start; the switch resting on, resting off, and fading either
-  // way part-way through a run; bad samples and a decay into the flush inside settled runs.
-  struct Case
-  {
-    const char* name;
-    bool enabledAtStart;
-    double fadeAtStart;
-    int switchAt; // frame where the switch flips (-1: never)
-  };
-  const Case cases[] = {
-    {"resting on", true, 1.0, -1},
-    {"resting off", false, 0.0, -1},
-    {"switched on mid-run", false, 0.0, 300},
-    {"switched off mid-run", true, 1.0, 2100},
-  };
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const int frames = 12000;
+  const int frames = 120000;
   std::vector<double> in[4];
   for (int c = 0; c < 4; ++c)
-    for (int n = 0; n < frames; ++n)
-      in[c].push_back(n < 4000 ? (0.3 + 0.2 * c) * std::sin(n * (0.004 + 0.03 * c)) : 0.0);
-  in[2][1200] = nan;
-  in[1][2600] = std::numeric_limits<double>::infinity();
-
-  for (const Case& tc : cases)
+    in[c] = Material(c, frames);
+  in[0][3000] = std::numeric_limits<double>::quiet_NaN(); // resting off
+  in[2][52000] = std::numeric_limits<double>::infinity(); // filtering
+  in[1][90500] = 1e308;                                   // resting off again
+  const int sizes[] = {1, 7, 256, 700, 4, 513, 3};
+  for (const kernels::KernelSet* build : {&kernels::PortableKernels(), kernels::Avx2Kernels()})
   {
-    SCOPED_TRACE(tc.name);
-    SidechainFilter run = EnabledAt(150.0);
-    run.mEnabled = tc.enabledAtStart;
-    run.mFade = tc.fadeAtStart;
-    SidechainFilter frameByFrame = run;
+    if (build == nullptr)
+      continue;
+    SCOPED_TRACE(build->name);
+    const kernels::ScopedKernels use(build);
+    SidechainFilter filter;
+    filter.Reset(kFs);
     PlainFilter plain;
-    plain.coeff = run.mCoeff;
-    plain.fade = run.mFade;
-    for (int start = 0; start < frames; start += 256)
+    plain.coeff = filter.mCoeff;
+    bool rested = false;
+    for (int start = 0, b = 0; start < frames; ++b)
     {
-      const int n = std::min(256, frames - start);
-      const bool external = (start / 256) % 2 == 1;
-      if (tc.switchAt >= start && tc.switchAt < start + n)
-        run.mEnabled = frameByFrame.mEnabled = !tc.enabledAtStart;
-      double runL[256];
-      double runR[256];
-      run.ProcessRun(in[0].data() + start, in[1].data() + start, in[2].data() + start, in[3].data() + start,
-                     external, n, runL, runR);
+      const int n = std::min(sizes[b % 7], frames - start);
+      // Off for the first 40000 frames, on (at 300 Hz, then 40 Hz) until 80000, off again.
+      filter.SetParameters(start >= 40000 && start < 80000,
+                           filter.CoeffForFrequency(start < 60000 ? 300.0 : 40.0));
+      rested = rested || (filter.PassesInput() && filter.mChannels[0].s1 != 0.0);
+      double out[4][700];
+      filter.Process({in[0].data() + start, in[1].data() + start, in[2].data() + start, in[3].data() + start}, n,
+                     {out[0], out[1], out[2], out[3]});
       for (int i = 0; i < n; ++i)
       {
         const int k = start + i;
-        double l;
-        double r;
-        frameByFrame.Process(in[0][k], in[1][k], in[2][k], in[3][k], external, l, r);
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(runL[i]), std::bit_cast<std::uint64_t>(l)) << k;
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(runR[i]), std::bit_cast<std::uint64_t>(r)) << k;
         const double frame[4] = {in[0][k], in[1][k], in[2][k], in[3][k]};
         double reference[4];
-        plain.Process(frameByFrame, frame, reference);
-        for (int side = 0; side < 2; ++side)
-        {
-          const double expected = reference[(external ? 2 : 0) + side];
-          const double got = side == 0 ? runL[i] : runR[i];
-          if (!std::isfinite(expected)) // faded out: the input as it came
-            ASSERT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected))) << k;
+        plain.Process(filter, frame, reference);
+        for (int c = 0; c < 4; ++c)
+          if (std::isnan(reference[c]))
+            ASSERT_TRUE(std::isnan(out[c][i])) << k; // faded out: the input as it came
           else
-            ASSERT_TRUE(Close(got, expected)) << k << ": " << got << " vs " << expected;
-        }
+            ASSERT_TRUE(Close(out[c][i], reference[c])) << k << " channel " << c;
       }
-      for (int c = 0; c < 4; ++c)
-      {
-        ASSERT_EQ(run.mChannels[c].s1, frameByFrame.mChannels[c].s1) << start;
-        ASSERT_EQ(run.mChannels[c].s2, frameByFrame.mChannels[c].s2) << start;
-      }
-      ASSERT_EQ(run.mCoeff, frameByFrame.mCoeff);
-      ASSERT_EQ(run.mFade, frameByFrame.mFade);
-    }
-    EXPECT_EQ(run.mChannels[1].s1, 0.0); // the silence at the end flushed everything
-    EXPECT_EQ(run.mChannels[3].s2, 0.0);
-  }
-}
-
-TEST(SidechainFilter, Avx2RunMatchesSse2RunBitForBit)
-{
-  if (!dsp::HasAvx2AndFma())
-    GTEST_SKIP() << "no AVX2 on this processor";
-  // Resting and moving fades, a gliding cutoff, missing side-chain channels; the input carries NaN,
-  // infinities, an overflow, tiny values near the flush and a decay into it. Runs of uneven
-  // lengths (0 and 1 among them) alternate the detector pair. A third filter asks for no peaks,
-  // which the resting pass then leaves out: the same outputs and states all the same.
-  struct Case
-  {
-    const char* name;
-    bool enabledAtStart;
-    double fadeAtStart;
-    double startHz; // the cutoff glides from here to 150 Hz unless equal
-    int switchAt;   // frame where the switch flips (-1: never)
-    bool sideLeft;
-    bool sideRight;
-    bool silentMainRight = false; // exact zeros from rest: its states must stay exactly 0
-  };
-  const Case cases[] = {
-    {"resting on", true, 1.0, 150.0, -1, true, true},
-    {"resting off", false, 0.0, 150.0, -1, true, true},
-    {"fading on, then off", false, 0.0, 150.0, 2000, true, true},
-    {"fading off", true, 1.0, 150.0, 700, true, true},
-    {"gliding while fading on", true, 0.0, 20.0, -1, true, true},
-    {"gliding down, filter off", false, 1.0, 480.0, -1, true, true},
-    {"no side-chain", true, 1.0, 150.0, -1, false, false},
-    {"side-chain right only", true, 0.5, 60.0, -1, false, true},
-    {"silent main right, resting on", true, 1.0, 150.0, -1, true, true, true},
-    {"silent main right, resting off", false, 0.0, 150.0, -1, true, true, true},
-  };
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
-  const int frames = 9000;
-  std::vector<double> in[4];
-  for (int c = 0; c < 4; ++c)
-    for (int n = 0; n < frames; ++n)
-      in[c].push_back(n < 3000 ? (0.3 + 0.2 * c) * std::sin(n * (0.003 + 0.02 * c)) : (n < 3500 ? 3e-26 : 0.0));
-  in[0][400] = nan;
-  in[3][900] = inf;
-  in[2][1500] = -inf;
-  in[1][2200] = 1e308;
-  in[2][2201] = -1e308;
-  const int lengths[] = {256, 1, 0, 37, 300, 5, 128};
-  // Exact zeros from rest, but for one sample too small to leave a state above the flush level.
-  std::vector<double> silence(frames, 0.0);
-  silence[5000] = 1e-27;
-
-  for (const Case& tc : cases)
-  {
-    SCOPED_TRACE(tc.name);
-    SidechainFilter wide;
-    wide.Reset(kFs);
-    wide.mEnabled = tc.enabledAtStart;
-    wide.mFade = tc.fadeAtStart;
-    wide.mCoeff = wide.CoeffForFrequency(tc.startHz);
-    wide.mTargetCoeff = wide.CoeffForFrequency(150.0);
-    SidechainFilter narrow = wide;
-    SidechainFilter bare = wide;
-    int start = 0;
-    for (int run = 0; start < frames; ++run)
-    {
-      const int n = std::min(lengths[run % std::size(lengths)], frames - start);
-      const bool external = run % 2 == 1;
-      if (tc.switchAt >= start && tc.switchAt < start + n)
-        wide.mEnabled = narrow.mEnabled = bare.mEnabled = !wide.mEnabled;
-      const double* scL = tc.sideLeft ? in[2].data() + start : nullptr;
-      const double* scR = tc.sideRight ? in[3].data() + start : nullptr;
-      const double* mainR = tc.silentMainRight ? silence.data() + start : in[1].data() + start;
-      double wideOut[2][300];
-      double narrowOut[2][300];
-      double widePeaks[2];
-      double narrowPeaks[2];
-      wide.ProcessRunAvx2(in[0].data() + start, mainR, scL, scR, external, n, wideOut[0], wideOut[1], widePeaks);
-      narrow.ProcessRunSse2(in[0].data() + start, mainR, scL, scR, external, n, narrowOut[0], narrowOut[1],
-                            narrowPeaks);
-      double bareOut[2][300];
-      bare.ProcessRunAvx2(in[0].data() + start, mainR, scL, scR, external, n, bareOut[0], bareOut[1]);
-      for (int side = 0; side < 2; ++side)
-      {
-        for (int i = 0; i < n; ++i)
-        {
-          ASSERT_EQ(std::bit_cast<std::uint64_t>(wideOut[side][i]), std::bit_cast<std::uint64_t>(narrowOut[side][i]))
-            << "frame " << start + i << " side " << side;
-          ASSERT_EQ(std::bit_cast<std::uint64_t>(wideOut[side][i]), std::bit_cast<std::uint64_t>(bareOut[side][i]))
-            << "no peaks, frame " << start + i << " side " << side;
-        }
-        ASSERT_EQ(widePeaks[side], narrowPeaks[side]) << start;
-      }
-      for (int c = 0; c < 4; ++c)
-      {
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(wide.mChannels[c].s1), std::bit_cast<std::uint64_t>(bare.mChannels[c].s1))
-          << "no peaks, " << start << " channel " << c;
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(wide.mChannels[c].s2), std::bit_cast<std::uint64_t>(bare.mChannels[c].s2))
-          << "no peaks, " << start << " channel " << c;
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(wide.mChannels[c].s1), std::bit_cast<std::uint64_t>(narrow.mChannels[c].s1))
-          << start << " channel " << c;
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(wide.mChannels[c].s2), std::bit_cast<std::uint64_t>(narrow.mChannels[c].s2))
-          << start << " channel " << c;
-      }
-      ASSERT_EQ(wide.mCoeff, narrow.mCoeff);
-      ASSERT_EQ(wide.mFade, narrow.mFade);
       start += n;
+      ASSERT_EQ(filter.mCoeff, plain.coeff) << start;
+      ASSERT_EQ(filter.mFade, plain.fade) << start;
+      for (int c = 0; c < 4; ++c)
+      {
+        ASSERT_TRUE(Close(filter.mChannels[c].s1, plain.channels[c].s1)) << start << " channel " << c;
+        ASSERT_TRUE(Close(filter.mChannels[c].s2, plain.channels[c].s2)) << start << " channel " << c;
+        // Cleared and flushed states are exactly 0 in both.
+        ASSERT_EQ(filter.mChannels[c].s1 == 0.0, plain.channels[c].s1 == 0.0) << start << " channel " << c;
+      }
     }
-    // The silence at the end flushed the states (the two hit by 1e308 take longer to decay).
-    EXPECT_EQ(wide.mChannels[0].s1, 0.0);
-    EXPECT_EQ(wide.mChannels[3].s2, 0.0);
-    if (tc.silentMainRight)
-    {
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(wide.mChannels[1].s2), 0u);
-    }
+    EXPECT_TRUE(rested);
+    EXPECT_EQ(filter.mChannels[3].s2, 0.0); // the silence at the end flushed everything
   }
 }
 
-TEST(SidechainFilter, FastPassAloneSucceedsOnlyWhereItIsExact)
+// No side-chain connected is silence on both of its channels, to the last bit, whether the filter
+// rests or filters; the outputs not asked for change nothing.
+TEST(SidechainFilter, MissingSidechainIsSilence)
 {
-  // Where it succeeds it gives ProcessRun's results; where it fails the filter is as it was.
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
-  struct Case
+  const int frames = 30000;
+  const std::vector<double> left = Material(0, frames);
+  const std::vector<double> right = Material(1, frames);
+  const std::vector<double> zeros(frames, 0.0);
+  SidechainFilter missing;
+  missing.Reset(kFs);
+  SidechainFilter silent = missing;
+  for (int start = 0; start < frames; start += 300)
   {
-    const char* name;
-    int channel;  // where the odd sample goes (-1: none)
-    double value;
-    bool succeeds;
-  };
-  const Case cases[] = {
-    {"clean", -1, 0.0, true},
-    {"NaN on the side-chain", 2, nan, false},
-    {"infinity on the side-chain", 3, -inf, false},
-    {"infinity on the main input", 0, inf, false},
-  };
-  using TryRun = bool (SidechainFilter::*)(const double*, const double*, const double*, const double*, bool, int,
-                                           double*, double*, double*);
-  std::vector<std::pair<const char*, TryRun>> builds = {{"SSE2", &SidechainFilter::TryRunSse2}};
-  if (dsp::HasAvx2AndFma())
-    builds.push_back({"AVX2", &SidechainFilter::TryRunAvx2});
-  constexpr int kFrames = 203;
-  for (const auto& [buildName, tryRun] : builds)
-    for (const Case& tc : cases)
+    const bool on = start >= 12000 && start < 20000;
+    missing.SetParameters(on, missing.CoeffForFrequency(120.0));
+    silent.SetParameters(on, silent.CoeffForFrequency(120.0));
+    double a[2][300], b[4][300];
+    missing.Process({left.data() + start, right.data() + start, nullptr, nullptr}, 300, {a[0], a[1], nullptr, nullptr});
+    silent.Process({left.data() + start, right.data() + start, zeros.data(), zeros.data()}, 300,
+                   {b[0], b[1], b[2], b[3]});
+    for (int i = 0; i < 300; ++i)
     {
-      SCOPED_TRACE(std::string(buildName) + ", " + tc.name);
-      std::vector<double> in[4];
-      for (int c = 0; c < 4; ++c)
-        for (int n = 0; n < kFrames; ++n)
-          in[c].push_back((0.2 + 0.1 * c) * std::sin(n * (0.02 + 0.01 * c)));
-      if (tc.channel >= 0)
-        in[tc.channel][150] = tc.value;
-      SidechainFilter filter = EnabledAt(120.0);
-      double l;
-      double r;
-      for (int n = 0; n < 500; ++n)
-        filter.Process(std::sin(n * 0.03), std::cos(n * 0.03), 0.5, -0.5, false, l, r);
-      const SidechainFilter before = filter;
-      SidechainFilter reference = filter;
-      double out[2][kFrames];
-      double expected[2][kFrames];
-      double peaks[2];
-      double expectedPeaks[2];
-      const bool ok = (filter.*tryRun)(in[0].data(), in[1].data(), in[2].data(), in[3].data(), true, kFrames, out[0],
-                                       out[1], peaks);
-      ASSERT_EQ(ok, tc.succeeds);
-      reference.ProcessRun(in[0].data(), in[1].data(), in[2].data(), in[3].data(), true, kFrames, expected[0],
-                           expected[1], expectedPeaks);
-      const SidechainFilter& after = ok ? reference : before;
-      for (int c = 0; c < 4; ++c)
-      {
-        EXPECT_EQ(filter.mChannels[c].s1, after.mChannels[c].s1) << c;
-        EXPECT_EQ(filter.mChannels[c].s2, after.mChannels[c].s2) << c;
-      }
-      if (!ok)
-        continue;
-      for (int side = 0; side < 2; ++side)
-      {
-        for (int i = 0; i < kFrames; ++i)
-          ASSERT_EQ(std::bit_cast<std::uint64_t>(out[side][i]), std::bit_cast<std::uint64_t>(expected[side][i])) << i;
-        EXPECT_EQ(peaks[side], expectedPeaks[side]);
-      }
+      ASSERT_EQ(Bits(a[0][i]), Bits(b[0][i])) << start + i;
+      ASSERT_EQ(Bits(a[1][i]), Bits(b[1][i])) << start + i;
+      ASSERT_EQ(b[2][i], 0.0);
     }
+    for (int c = 0; c < 4; ++c)
+    {
+      ASSERT_EQ(Bits(missing.mChannels[c].s1), Bits(silent.mChannels[c].s1)) << start;
+      ASSERT_EQ(Bits(missing.mChannels[c].s2), Bits(silent.mChannels[c].s2)) << start;
+    }
+  }
 }

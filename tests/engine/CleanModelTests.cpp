@@ -7,8 +7,8 @@
 #include <numbers>
 #include <vector>
 
-// Independent checks of CLEAN and of the engine's cross-fade: both written out step by step with
-// the standard library's functions and no caches, and run beside the real code.
+// CLEAN against its rules written out step by step with the standard library's functions and no
+// caches, run beside the real code.
 namespace
 {
 double Coeff(double seconds, double fs)
@@ -118,24 +118,12 @@ struct ReferenceClean
   }
 };
 
-double RelativeError(double actual, double expected)
-{
-  return std::fabs(actual - expected) / std::max(std::fabs(expected), 1e-6);
-}
-
-// Bursts 12 dB apart with quiet gaps, so that attack, both releases and the programme follower
-// all move.
-double Burst(int n, double fs, double hz)
-{
-  const double amplitude = (n / 2400) % 3 == 2 ? 0.05 : ((n / 2400) % 3 == 1 ? 0.2 : 0.8);
-  return amplitude * std::sin(2.0 * std::numbers::pi * hz * n / fs);
-}
 } // namespace
 
 // Every follower and output of CLEAN against the rules written out, across switch settings and
 // across engine resets to other sample rates (the rate is the only thing a reset may change
 // besides the states, so nothing computed for the old rate may survive it).
-TEST(ReviewClean, FollowsItsDefinitionAcrossSettingsAndRates)
+TEST(CleanModel, FollowsItsDefinitionAcrossSettingsAndRates)
 {
   struct Case
   {
@@ -172,8 +160,7 @@ TEST(ReviewClean, FollowsItsDefinitionAcrossSettingsAndRates)
     for (const auto& [fs, level] : runs)
     {
       double worst = 0.0;
-      clean.mSampleRate = fs;
-      clean.Reset();
+      clean.Prepare(fs);
       reference.Reset(fs);
       for (int n = 0; n < 12000; ++n)
       {
@@ -189,7 +176,7 @@ TEST(ReviewClean, FollowsItsDefinitionAcrossSettingsAndRates)
         const double detL = tc.follows ? inL : 0.5 * inL;
         const double detR = tc.follows ? inR : 0.5 * inR;
         double outL, outR, refL, refR;
-        clean.ProcessSample(inL, inR, tc.stereo, detL, detR, tc.link, tc.follows, outL, outR);
+        ProcessFrame(clean, inL, inR, tc.stereo, detL, detR, tc.link, tc.follows, outL, outR);
         reference.Process(inL, inR, tc.stereo, detL, detR, tc.link, tc.follows, refL, refR);
         worst = std::max({worst, RelativeError(outL, refL), RelativeError(outR, refR),
                           RelativeError(clean.mEnvelope, reference.envelope),
@@ -201,120 +188,4 @@ TEST(ReviewClean, FollowsItsDefinitionAcrossSettingsAndRates)
                              << " soft knee " << tc.softKnee << " stereo " << tc.stereo;
     }
   }
-}
-
-// During a fade the output is the weighted sum of complete character outputs, each character
-// run on its own input only while its weight is not zero, a silent target reset before it fades
-// in, and every character configured every block. The characters are run here beside the engine,
-// from the same construction and the same calls.
-TEST(ReviewCrossfade, OutputIsTheWeightedSumOfTheRunningCharacters)
-{
-  const double fs = 44100.0;
-  CompressorEngine engine;
-  engine.Reset(fs);
-
-  CleanModel clean;
-  OptoModel opto;
-  FetModel fet;
-  VcaModel vca;
-  clean.mSampleRate = fs;
-  clean.Reset();
-  opto.Prepare(fs);
-  opto.Reset();
-  fet.Prepare(fs);
-  fet.Reset();
-  vca.Prepare(fs);
-  vca.Reset();
-  const auto resetModel = [&](int k) {
-    switch (k)
-    {
-      case 0: clean.Reset(); break;
-      case 1: opto.Reset(); break;
-      case 2: fet.Reset(); break;
-      default: vca.Reset(); break;
-    }
-  };
-
-  EngineSettings settings;
-  settings.clean.thresholdDb = -20.0;
-  settings.clean.ratio = 5.0;
-  settings.fet.driveDb = 4.0;
-  settings.vca.thresholdDb = -20.0;
-
-  // Block by block: the character chosen for it. Changes land mid-fade, reverse a fade, and run
-  // three characters at once.
-  const int blockSize = 100;
-  std::vector<int> choice;
-  for (const auto& [model, blocks] :
-       std::vector<std::pair<int, int>>{{2, 8}, {0, 20}, {1, 6}, {3, 5}, {1, 20}, {0, 7}, {0, 20}})
-    choice.insert(choice.end(), blocks, model);
-
-  double weights[4] = {0.0, 0.0, 0.0, 0.0};
-  double start[4] = {0.0, 0.0, 0.0, 0.0};
-  double progress = 1.0;
-  const double step = 1.0 / (fs * 0.03);
-  int current = -1;
-  double worst = 0.0;
-  int frame = 0;
-  for (const int model : choice)
-  {
-    if (current < 0)
-    {
-      current = model;
-      weights[model] = start[model] = 1.0;
-    }
-    else if (model != current)
-    {
-      if (weights[model] == 0.0)
-        resetModel(model);
-      current = model;
-      progress = 0.0;
-      std::copy(weights, weights + 4, start);
-    }
-    settings.Prepare(engine, model);
-    clean.SetParameters(settings.clean);
-    opto.SetParameters(settings.clean, settings.peakReduction);
-    fet.SetParameters(settings.clean, settings.fet);
-    vca.SetParameters(settings.clean, settings.vca);
-
-    for (int n = 0; n < blockSize; ++n, ++frame)
-    {
-      const double inL = Burst(frame, fs, 150.0);
-      const double inR = Burst(frame + 300, fs, 210.0);
-      double outL, outR;
-      engine.ProcessSample(inL, inR, true, outL, outR);
-
-      const auto run = [&](int k, double& l, double& r) {
-        switch (k)
-        {
-          case 0: clean.ProcessSample(inL, inR, true, inL, inR, true, true, l, r); break;
-          case 1: opto.ProcessSample(inL, inR, true, inL, inR, true, true, l, r); break;
-          case 2: fet.ProcessSample(inL, inR, true, inL, inR, true, true, l, r); break;
-          default: vca.ProcessSample(inL, inR, true, inL, inR, true, true, l, r); break;
-        }
-      };
-      double expectL = 0.0, expectR = 0.0;
-      if (progress >= 1.0)
-        run(current, expectL, expectR);
-      else
-      {
-        progress = std::min(progress + step, 1.0);
-        for (int k = 0; k < 4; ++k)
-        {
-          weights[k] = (1.0 - progress) * start[k] + (k == current ? progress : 0.0);
-          if (weights[k] != 0.0)
-          {
-            double l, r;
-            run(k, l, r);
-            expectL += weights[k] * l;
-            expectR += weights[k] * r;
-          }
-        }
-      }
-      worst = std::max({worst, RelativeError(outL, expectL), RelativeError(outR, expectR)});
-      for (int k = 0; k < 4; ++k)
-        ASSERT_EQ(engine.GetWeight(k), weights[k]) << "frame " << frame << " character " << k;
-    }
-  }
-  EXPECT_LT(worst, 1e-12);
 }

@@ -2,6 +2,7 @@
 #include "engine/OptoModel.h"
 #include "engine/StaticCurves.h"
 #include "engine/VcaModel.h"
+#include "engine/kernels/Kernels.h"
 
 #include <gtest/gtest.h>
 
@@ -476,16 +477,12 @@ void CompareWithReference(double fs, const Configure& configure, const std::stri
   for (const bool portable : {false, true})
   for (const Routing& route : kRoutings)
   {
+    // Both builds of the block kernels, each against the plain model.
+    const kernels::ScopedKernels build(portable ? &kernels::PortableKernels() : nullptr);
     Model model;
     Ref ref;
     model.Prepare(fs);
     ref.Prepare(fs);
-    if (portable)
-    {
-      model.UsePortableKernel();
-      for (SaturationStage& stage : model.mStages)
-        stage.UseBaselineKernel();
-    }
     const std::string where = label + ", " + route.name + (portable ? ", portable" : "");
     double worstOut = 0.0;
     double worstGr = 0.0;
@@ -504,7 +501,7 @@ void CompareWithReference(double fs, const Configure& configure, const std::stri
       const double detL = route.separateDetector ? 0.3 * material.At(n, 150.0, 2.0) : inL;
       const double detR = route.separateDetector ? material.At(n + 700, 97.0, 0.5) : inR;
       double aL, aR, bL, bR;
-      model.ProcessSample(inL, inR, route.stereo, detL, detR, route.link, route.follows, aL, aR);
+      ProcessFrame(model, inL, inR, route.stereo, detL, detR, route.link, route.follows, aL, aR);
       ref.Process(inL, inR, route.stereo, detL, detR, route.link, route.follows, bL, bR);
       worstOut = std::max({worstOut, std::fabs(aL - bL), std::fabs(aR - bR)});
       worstGr = std::max(worstGr, std::fabs(model.mGainReductionDb - ref.gr));
@@ -513,7 +510,7 @@ void CompareWithReference(double fs, const Configure& configure, const std::stri
       else
         worstRelease = std::max(worstRelease, std::fabs(model.mReleaseMs - ref.releaseMs));
       ASSERT_NEAR(model.mLevelDb, ref.levelDb, 1e-7) << where << ", frame " << n;
-      ASSERT_NEAR(model.mInputGain, ref.gi, 1e-12) << where << ", frame " << n;
+      ASSERT_NEAR(model.InputGain(), ref.gi, 1e-12) << where << ", frame " << n;
     }
     EXPECT_LT(worstOut, 1e-9) << where;
     EXPECT_LT(worstGr, 1e-8) << where;
@@ -522,7 +519,7 @@ void CompareWithReference(double fs, const Configure& configure, const std::stri
 }
 } // namespace
 
-TEST(CharacterModels, OptoFollowsItsWrittenOutAlgorithm)
+TEST(Characters, OptoFollowsItsWrittenOutAlgorithm)
 {
   for (const double fs : {48000.0, 96000.0})
     CompareWithReference<OptoModel, RefOpto>(
@@ -537,7 +534,7 @@ TEST(CharacterModels, OptoFollowsItsWrittenOutAlgorithm)
       "OPTO at " + std::to_string(fs));
 }
 
-TEST(CharacterModels, FetFollowsItsWrittenOutAlgorithm)
+TEST(Characters, FetFollowsItsWrittenOutAlgorithm)
 {
   for (const double fs : {48000.0, 96000.0})
     CompareWithReference<FetModel, RefFet>(
@@ -558,7 +555,7 @@ TEST(CharacterModels, FetFollowsItsWrittenOutAlgorithm)
       "FET at " + std::to_string(fs));
 }
 
-TEST(CharacterModels, VcaFollowsItsWrittenOutAlgorithm)
+TEST(Characters, VcaFollowsItsWrittenOutAlgorithm)
 {
   for (const double fs : {48000.0, 96000.0})
     CompareWithReference<VcaModel, RefVca>(
@@ -578,7 +575,7 @@ TEST(CharacterModels, VcaFollowsItsWrittenOutAlgorithm)
       "VCA at " + std::to_string(fs));
 }
 
-TEST(CharacterModels, FetAttackFollowsTheRateOfTheLatestPrepare)
+TEST(Characters, FetAttackFollowsTheRateOfTheLatestPrepare)
 {
   // Settings handed over at one rate, then a sample-rate reset: the attack step is the new rate's.
   CleanParams common;
@@ -597,14 +594,14 @@ TEST(CharacterModels, FetAttackFollowsTheRateOfTheLatestPrepare)
   {
     const double x = 0.9 * std::sin(2 * kPi * 440.0 * n / 96000.0);
     double aL, aR, bL, bR;
-    model.ProcessSample(x, x, true, x, x, true, true, aL, aR);
+    ProcessFrame(model, x, x, true, x, x, true, true, aL, aR);
     ref.Process(x, x, true, x, x, true, true, bL, bR);
     worst = std::max(worst, std::fabs(model.mGainReductionDb - ref.gr));
   }
   EXPECT_LT(worst, 1e-8);
 }
 
-TEST(CharacterModels, NotANumberThresholdTakesTheLowEndOfTheVcaCurve)
+TEST(Characters, NotANumberThresholdTakesTheLowEndOfTheVcaCurve)
 {
   VcaParams p;
   p.thresholdDb = std::numeric_limits<double>::quiet_NaN();
@@ -621,6 +618,6 @@ TEST(CharacterModels, NotANumberThresholdTakesTheLowEndOfTheVcaCurve)
   model.SetParameters(CleanParams{}, p);
   double l = 0.0, r = 0.0;
   for (int n = 0; n < 480; ++n)
-    model.ProcessSampleFromInput(0.5, 0.5, true, l, r);
+    ProcessFrame(model, 0.5, 0.5, true, 0.5, 0.5, true, true, l, r);
   EXPECT_TRUE(std::isfinite(model.mGainReductionDb) && std::isfinite(l) && std::isfinite(r));
 }

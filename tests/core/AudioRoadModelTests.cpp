@@ -477,11 +477,11 @@ struct RoadCase
   int blocks = 60;
 };
 
-class ReviewAudioRoad : public ::testing::TestWithParam<RoadCase>
+class AudioRoadModel : public ::testing::TestWithParam<RoadCase>
 {
 };
 
-TEST_P(ReviewAudioRoad, MatchesTheFrameByFrameRoad)
+TEST_P(AudioRoadModel, MatchesTheFrameByFrameRoad)
 {
   const RoadCase& c = GetParam();
   Pair pair(c.fs, c.layout);
@@ -629,10 +629,10 @@ const RoadCase kRoadCases[] = {
    }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReviewAudioRoad, ::testing::ValuesIn(kRoadCases),
+INSTANTIATE_TEST_SUITE_P(Cases, AudioRoadModel, ::testing::ValuesIn(kRoadCases),
                          [](const ::testing::TestParamInfo<RoadCase>& info) { return std::string(info.param.name); });
 
-TEST(ReviewAudioRoadOffline, OfflineBlockHasNoListenSignalAtAll)
+TEST(AudioRoad, OfflineBlockHasNoListenSignalAtAll)
 {
   Pair pair(48000.0, {2, 0});
   SetCompressing(pair);
@@ -671,7 +671,7 @@ Steinberg::tresult ProcessWithoutOutputs(TalvernQuorvel& plug, int frames)
 }
 } // namespace
 
-TEST(ReviewAudioRoadHostValue, BlockWithNoOutputChannelsClearsTheHostValue)
+TEST(AudioRoad, BlockWithNoOutputChannelsClearsTheHostValue)
 {
   // With no channel to write to there is no gain reduction to show: the host meter drops to 0,
   // whereas an empty block with outputs keeps it.
