@@ -61,8 +61,7 @@ struct BlockRoute
 // A side-chain channel as the filter takes it: a sample that is not finite becomes 0.
 const double* FiniteSamples(const double* x, int n, double* to)
 {
-  for (int i = 0; i < n; ++i)
-    to[i] = x[i] - x[i] == 0.0 ? x[i] : 0.0; // x - x is NaN exactly when x is not finite
+  kernels::FiniteSamples(x, n, to);
   return to;
 }
 
