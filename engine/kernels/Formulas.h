@@ -10,19 +10,12 @@ namespace simd
 inline constexpr double kDbToLn = 2.302585092994045684 / 20.0;
 inline constexpr double kLnToDb = 20.0 / 2.302585092994045684;
 
-// A sample that is not finite gives 0.
-template <class T>
-[[gnu::always_inline]] static inline T Finite(T x)
-{
-  return x - x == 0.0 ? x : Splat<T>(0.0); // x - x is NaN exactly when x is not finite
-}
-
 // A sample as the engine takes it: not finite gives 0, beyond +-1000 is limited to it.
 template <class T>
 [[gnu::always_inline]] static inline T Usable(T x)
 {
   const T limited = x > 1000.0 ? Splat<T>(1000.0) : (x < -1000.0 ? Splat<T>(-1000.0) : x);
-  return x - x == 0.0 ? limited : Splat<T>(0.0); // the finiteness of x itself, before the limit
+  return x - x == 0.0 ? limited : Splat<T>(0.0); // x - x is NaN exactly when x is not finite
 }
 
 // 10^(sign db / 20).

@@ -31,7 +31,7 @@ void UsableSamples(const double* x, int n, double* out)
 
 void FiniteSamples(const double* x, int n, double* out)
 {
-  EachValue(x, n, out, [](auto v) { return simd::Finite(v); });
+  EachValue(x, n, out, [](auto v) { return simd::Counted(v); });
 }
 
 void DbToGain(const double* db, double sign, int n, double* gain)

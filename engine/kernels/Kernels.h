@@ -195,7 +195,7 @@ inline void UsableSamples(const double* x, int n, double* out)
 
 inline void FiniteSamples(const double* x, int n, double* out)
 {
-  if (!detail::InPlace(x, n, out, [](double v) { return simd::Finite(v); }))
+  if (!detail::InPlace(x, n, out, [](double v) { return simd::Counted(v); }))
     Kernels().finiteSamples(x, n, out);
 }
 
