@@ -61,8 +61,7 @@ struct BlockRoute
 // A side-chain channel as the filter takes it: a sample that is not finite becomes 0.
 const double* FiniteSamples(const double* x, int n, double* to)
 {
-  for (int i = 0; i < n; ++i)
-    to[i] = x[i] - x[i] == 0.0 ? x[i] : 0.0; // x - x is NaN exactly when x is not finite
+  kernels::FiniteSamples(x, n, to);
   return to;
 }
 
@@ -130,22 +129,32 @@ double ProcessPiece(TalvernQuorvel& p, const BlockRoute& r, int start, int n)
   const double* const mainL = r.mainL + start;
   const double* const mainR = r.mainR + start;
 
-  double sides[2][kPiece];
-  const double* const scL = r.scL ? FiniteSamples(r.scL + start, n, sides[0]) : nullptr;
-  const double* const scR = r.scR == r.scL ? scL : FiniteSamples(r.scR + start, n, sides[1]);
-
   // The side-chain filter runs on every frame. Switched off and faded out its output is its input;
   // otherwise the pairs this piece uses come from it: the detector's, and both while listening.
+  // At rest and not heard, the side-chain goes on as it came: the engine and the meters take a
+  // sample that is not finite as 0 themselves, and the filter at rest finds one and declines.
   SidechainFilter& filter = p.mSidechainFilter;
   const bool passes = filter.PassesInput();
   const bool listening = !r.listenAtRest || p.mListenFade > 0.0;
-  const double* signal[SidechainFilter::kNumChannels] = {mainL, mainR, scL ? scL : kSilence, scR ? scR : kSilence};
+  const double* scL = r.scL ? r.scL + start : nullptr;
+  const double* scR = r.scR ? r.scR + start : nullptr;
+  double sides[2][kPiece];
   double filtered[SidechainFilter::kNumChannels][kPiece];
   double* wanted[SidechainFilter::kNumChannels] = {};
-  for (int c = 0; c < SidechainFilter::kNumChannels && !passes; ++c)
-    if (listening || r.external == (c >= SidechainFilter::kSidechainLeft))
-      signal[c] = wanted[c] = filtered[c];
-  filter.Process({mainL, mainR, scL, scR}, n, wanted);
+  if (listening || !filter.ProcessAtRest({mainL, mainR, scL, scR}, n))
+  {
+    const bool same = scR == scL;
+    scL = scL ? FiniteSamples(scL, n, sides[0]) : nullptr;
+    scR = same ? scL : FiniteSamples(scR, n, sides[1]);
+    for (int c = 0; c < SidechainFilter::kNumChannels && !passes; ++c)
+      if (listening || r.external == (c >= SidechainFilter::kSidechainLeft))
+        wanted[c] = filtered[c];
+    filter.Process({mainL, mainR, scL, scR}, n, wanted);
+  }
+  const double* signal[SidechainFilter::kNumChannels] = {mainL, mainR, scL ? scL : kSilence, scR ? scR : kSilence};
+  for (int c = 0; c < SidechainFilter::kNumChannels; ++c)
+    if (wanted[c])
+      signal[c] = wanted[c];
 
   // The engine, from the detector the route gives: the side-chain, the main input through the
   // filter, or the main input as its own.

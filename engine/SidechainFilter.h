@@ -49,6 +49,14 @@ public:
   // wanted) receives each channel blended with its high-pass by the switch's fade.
   void Process(const double* const (&in)[kNumChannels], int n, double* const (&out)[kNumChannels]);
 
+  // A piece of at most kPiece frames whose output is not wanted, while the output is the input
+  // and the cutoff settled: the states at once, true. False, with nothing changed, where the
+  // frames must run (Process): a sample that is not finite among them, for one.
+  bool ProcessAtRest(const double* const (&in)[kNumChannels], int n)
+  {
+    return n <= kPiece && PassesInput() && Settled() && Rest(in, n);
+  }
+
   // One frame. The detector pair is the blended side-chain pair when external, else the blended
   // main pair; blendedOut (optional, four values in EChannel order) receives all four blends.
   void Process(double mainL, double mainR, double scL, double scR, bool external, double& detectorL,

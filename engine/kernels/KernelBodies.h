@@ -29,6 +29,11 @@ void UsableSamples(const double* x, int n, double* out)
   EachValue(x, n, out, [](auto v) { return simd::Usable(v); });
 }
 
+void FiniteSamples(const double* x, int n, double* out)
+{
+  EachValue(x, n, out, [](auto v) { return simd::Counted(v); });
+}
+
 void DbToGain(const double* db, double sign, int n, double* gain)
 {
   EachValue(db, n, gain, [sign](auto v) { return simd::DbToGain(v, sign); });
@@ -456,6 +461,6 @@ kernels::FrameMeters MeterFrames(const kernels::MeteredFrames& f, int n)
 
 extern const kernels::KernelSet TQ_KERNEL_SET;
 const kernels::KernelSet TQ_KERNEL_SET = {
-  TQ_KERNEL_NAME, UsableSamples, DbToGain, GainToDb, OnePoleCoeffs, CleanCurve, OptoCurve, VcaCurve, MixFactors,
+  TQ_KERNEL_NAME, UsableSamples, FiniteSamples, DbToGain, GainToDb, OnePoleCoeffs, CleanCurve, OptoCurve, VcaCurve, MixFactors,
   SaturationResidual, SidechainFilter, WeightedSums, ExtremesOf, PeakMagnitude, Largest, MeterFrames,
 };

@@ -104,6 +104,8 @@ struct KernelSet
 
   // Samples as the engine takes them: not finite gives 0, beyond +-1000 is limited to it.
   void (*usableSamples)(const double* x, int n, double* out);
+  // Samples that are not finite give 0, the rest pass as they are.
+  void (*finiteSamples)(const double* x, int n, double* out);
   // gain = 10^(sign db / 20).
   void (*dbToGain)(const double* db, double sign, int n, double* gain);
   // db = 20 log10(max(gain, floor)).
@@ -189,6 +191,12 @@ inline void UsableSamples(const double* x, int n, double* out)
 {
   if (!detail::InPlace(x, n, out, [](double v) { return simd::Usable(v); }))
     Kernels().usableSamples(x, n, out);
+}
+
+inline void FiniteSamples(const double* x, int n, double* out)
+{
+  if (!detail::InPlace(x, n, out, [](double v) { return simd::Counted(v); }))
+    Kernels().finiteSamples(x, n, out);
 }
 
 inline void DbToGain(const double* db, double sign, int n, double* gain)

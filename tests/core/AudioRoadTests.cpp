@@ -194,12 +194,13 @@ TEST_P(AudioRoadPerCharacter, ExternalSidechainDrivesTheDetector)
 TEST_P(AudioRoadPerCharacter, SidechainSamplesThatAreNotFiniteCountAsSilence)
 {
   // The same side-chain with NaN and infinities in place of some samples, and with zeros there:
-  // the same output and displays, to the last bit, straight to the detector and through the filter.
+  // the same output and displays, to the last bit, straight to the detector and through the filter;
+  // sparse, so that pieces without them lie between.
   const Buffer tone = AudioRoadHarness::Sine(0.3, 1000.0, kFs, 4800);
-  const auto run = [&](bool bad, bool filtered) {
+  const auto run = [&](bool bad, bool filtered, size_t spacing) {
     Buffer left = AudioRoadHarness::Sine(0.6, 200.0, kFs, 4800);
     Buffer right = AudioRoadHarness::Sine(0.5, 130.0, kFs, 4800);
-    for (size_t k = 5; k < left.size(); k += 397)
+    for (size_t k = 5; k + 2 < left.size(); k += spacing)
     {
       left[k] = bad ? std::numeric_limits<double>::quiet_NaN() : 0.0;
       right[k + 2] = bad ? (k % 2 == 0 ? 1.0 : -1.0) * std::numeric_limits<double>::infinity() : 0.0;
@@ -211,13 +212,15 @@ TEST_P(AudioRoadPerCharacter, SidechainSamplesThatAreNotFiniteCountAsSilence)
     const auto out = h.ProcessInBlocks({tone, tone}, 512, {left, right});
     return std::make_pair(out, DisplaySnapshot(h.Plug()));
   };
-  for (const bool filtered : {false, true})
-  {
-    const auto bad = run(true, filtered);
-    const auto zeros = run(false, filtered);
-    EXPECT_EQ(bad.first, zeros.first) << (filtered ? "filtered" : "unfiltered");
-    EXPECT_EQ(bad.second, zeros.second) << (filtered ? "filtered" : "unfiltered");
-  }
+  for (const size_t spacing : {397, 1597})
+    for (const bool filtered : {false, true})
+    {
+      const auto bad = run(true, filtered, spacing);
+      const auto zeros = run(false, filtered, spacing);
+      const std::string where = (filtered ? "filtered, every " : "unfiltered, every ") + std::to_string(spacing);
+      EXPECT_EQ(bad.first, zeros.first) << where;
+      EXPECT_EQ(bad.second, zeros.second) << where;
+    }
 }
 
 TEST_P(AudioRoadPerCharacter, ExternalSidechainWithNothingConnectedHearsSilence)

@@ -45,7 +45,7 @@ double Relative(double a, double b, double floor = 1e-300)
 }
 } // namespace
 
-TEST(BlockKernels, DecibelsCoefficientsAndUsableSamples)
+TEST(BlockKernels, DecibelsCoefficientsAndUsableAndFiniteSamples)
 {
   for (const kernels::KernelSet* k : Builds())
     for (const int n : kSizes)
@@ -74,6 +74,9 @@ TEST(BlockKernels, DecibelsCoefficientsAndUsableSamples)
       k->usableSamples(wild.data() + 1, n, out.data() + 1);
       for (int i = 1; i <= n; ++i)
         ASSERT_EQ(out[i], std::isfinite(wild[i]) ? std::clamp(wild[i], -1000.0, 1000.0) : 0.0) << wild[i];
+      k->finiteSamples(wild.data() + 1, n, out.data() + 1);
+      for (int i = 1; i <= n; ++i)
+        ASSERT_EQ(out[i], std::isfinite(wild[i]) ? wild[i] : 0.0) << wild[i];
     }
 }
 
