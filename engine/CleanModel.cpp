@@ -164,7 +164,8 @@ void CleanModel::Process(const CharacterBlock& block)
 
 inline bool CleanModel::SilentAtRest(const CharacterBlock& b) const
 {
-  return b.frames > 0 && b.FromInput() && mControls.Settled() && mProgrammeGrDb == 0.0 && mGainReductionDb == 0.0 &&
+  // Not for a frame at a time (the per-sample operations): there the test costs more than it saves.
+  return b.frames > 1 && b.FromInput() && mControls.Settled() && mProgrammeGrDb == 0.0 && mGainReductionDb == 0.0 &&
          mEnvelope == 0.0 && dsp::AllZero(b.inL, b.frames) && (!b.stereo || dsp::AllZero(b.inR, b.frames));
 }
 
