@@ -85,6 +85,13 @@ inline double CleanModel::ReductionOf(double envelope) const
                                       mParams.softKnee);
 }
 
+// The envelope at 0 (below every threshold: no reduction), the programme follower and the last
+// reduction at 0 too, and a silent detector.
+inline bool CleanModel::AtRest(const double* level, int n) const
+{
+  return mProgrammeGrDb == 0.0 && mGainReductionDb == 0.0 && dsp::AtRest(mEnvelope, level, n);
+}
+
 inline void CleanModel::FollowEnvelope(const double* level, int n, double* envelope)
 {
   if (dsp::AtRest(mEnvelope, level, n))
@@ -137,7 +144,29 @@ inline void CleanModel::FollowWithAutomaticRelease(const double* level, int n, d
 
 void CleanModel::Process(const CharacterBlock& block)
 {
+  if (SilentAtRest(block))
+  {
+    // Digital silence into a character at rest, its controls settled, leaves it there: silence
+    // out, no reduction.
+    const double inputGain = mControls.InputGain();
+    for (int i = 0; i < block.frames; ++i)
+    {
+      block.outL[i] = 0.0;
+      block.outR[i] = 0.0;
+      block.inputGains[i] = inputGain;
+      block.reductions[i] = 0.0;
+    }
+    mReleaseInUseMs = mParams.autoRelease ? 45.0 : mParams.releaseMs;
+    return;
+  }
   RunStages(*this, mControls, block);
+}
+
+inline bool CleanModel::SilentAtRest(const CharacterBlock& b) const
+{
+  // Not for a frame at a time (the per-sample operations): there the test costs more than it saves.
+  return b.frames > 1 && b.FromInput() && mControls.Settled() && mProgrammeGrDb == 0.0 && mGainReductionDb == 0.0 &&
+         mEnvelope == 0.0 && dsp::AllZero(b.inL, b.frames) && (!b.stereo || dsp::AllZero(b.inR, b.frames));
 }
 
 inline void CleanModel::Stages(const CharacterBlock& b, const ControlValues& v, const CharacterInputs& in)
@@ -147,22 +176,32 @@ inline void CleanModel::Stages(const CharacterBlock& b, const ControlValues& v, 
   in.Level(n, level);
 
   double reduction[kMax];
-  if (mParams.autoRelease)
-    FollowWithAutomaticRelease(level, n, reduction);
+  double gain[kMax];
+  if (AtRest(level, n))
+  {
+    // Silence on followers at rest keeps them there, with no reduction.
+    std::fill(reduction, reduction + n, 0.0);
+    std::fill(gain, gain + n, 1.0);
+    mReleaseInUseMs = mParams.autoRelease ? 45.0 : mParams.releaseMs;
+  }
   else
   {
-    double envelope[kMax];
-    FollowEnvelope(level, n, envelope);
-    double levelDb[kMax];
-    kernels::GainToDb(envelope, kLevelFloor, n, levelDb);
-    kernels::CleanCurve(levelDb, mParams.thresholdDb, mSlope, mParams.softKnee, n, reduction);
-    FollowProgramme(reduction, n);
-    FlushStates();
-    mReleaseInUseMs = mParams.releaseMs;
+    if (mParams.autoRelease)
+      FollowWithAutomaticRelease(level, n, reduction);
+    else
+    {
+      double envelope[kMax];
+      FollowEnvelope(level, n, envelope);
+      double levelDb[kMax];
+      kernels::GainToDb(envelope, kLevelFloor, n, levelDb);
+      kernels::CleanCurve(levelDb, mParams.thresholdDb, mSlope, mParams.softKnee, n, reduction);
+      FollowProgramme(reduction, n);
+      FlushStates();
+      mReleaseInUseMs = mParams.releaseMs;
+    }
+    kernels::DbToGain(reduction, -1.0, n, gain);
   }
 
-  double gain[kMax];
-  kernels::DbToGain(reduction, -1.0, n, gain);
   double dryFactor[kMax];
   double compressedFactor[kMax];
   CommonControls::MixFactors(v, gain, n, dryFactor, compressedFactor);

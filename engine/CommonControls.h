@@ -111,6 +111,13 @@ public:
     kernels::MixFactors(v.inputGain, g, {v.outputGain, v.mix, v.delta, v.bypass}, n, inputFactor, compressedFactor);
   }
 
+  // Every control at its setting: a block's values would all be the same.
+  bool Settled() const
+  {
+    return mInputGain.Settled() && mOutputGain.Settled() && mMakeup.Settled() && mMix.Settled() &&
+           mDelta.Settled() && mBypass.Settled();
+  }
+
   double InputGain() const { return mInputGain.state; }
   double OutputGain() const { return mOutputGain.state; }
   // In the makeup law's unit.

@@ -67,16 +67,22 @@ inline double Follow(double state, double target, double rise, double fall)
   return target > state ? up : down;
 }
 
+// Every value 0 (of either sign). Signal tells at its ends; silence takes one vector pass.
+inline bool AllZero(const double* x, int n)
+{
+  if (x[0] != 0.0 || x[n - 1] != 0.0)
+    return false;
+  std::uint64_t bits = 0; // a zero of either sign has none but the sign
+  for (int i = 1; i < n - 1; ++i)
+    bits |= std::bit_cast<std::uint64_t>(x[i]);
+  return bits << 1 == 0;
+}
+
 // A follower at 0 whose targets are all 0 stays at 0 through the block, to the last bit: its
 // loop may be left out (silence costs next to nothing).
 inline bool AtRest(double state, const double* target, int n)
 {
-  if (state != 0.0 || target[0] != 0.0 || target[n - 1] != 0.0)
-    return false;
-  std::uint64_t bits = 0; // of all the targets, in one vector pass; a zero of either sign has none but the sign
-  for (int i = 1; i < n - 1; ++i)
-    bits |= std::bit_cast<std::uint64_t>(target[i]);
-  return bits << 1 == 0;
+  return state == 0.0 && AllZero(target, n);
 }
 
 // The characters' flush magnitude: silence must not leave any of their state subnormal.

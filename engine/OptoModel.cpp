@@ -17,6 +17,14 @@ inline double Flushed(double state)
 {
   return dsp::FlushNonNegative(state, dsp::kStateFlush);
 }
+
+// The slow follower's release coefficient exp(-y), y = 1 / (fs T): with T at least 0.4 s above
+// 1000 Hz, y is at most 0.0025, and its series to y^5 leaves out less than 4e-19.
+inline double SlowReleaseCoeff(double seconds, double sampleRate)
+{
+  const double y = 1.0 / (seconds * sampleRate);
+  return 1.0 - y * (1.0 - y * (1.0 / 2.0 - y * (1.0 / 6.0 - y * (1.0 / 24.0 - y * (1.0 / 120.0)))));
+}
 } // namespace
 
 void OptoModel::Prepare(double sampleRate)
@@ -134,7 +142,8 @@ inline void OptoModel::Stages(const CharacterBlock& b, const ControlValues& v, c
   double releaseSeconds[kMax];
   FollowProgramme(target, n, programme, releaseSeconds);
   double slowRelease[kMax];
-  kernels::OnePoleCoeffs(releaseSeconds, mSampleRate, n, slowRelease);
+  for (int i = 0; i < n; ++i)
+    slowRelease[i] = SlowReleaseCoeff(releaseSeconds[i], mSampleRate);
   double reduction[kMax];
   FollowReduction(target, programme, slowRelease, n, reduction);
 

@@ -13,21 +13,21 @@ bool HasAvx2AndFma()
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }
-
-const KernelSet* gTestingChoice = nullptr;
 } // namespace
 
-const KernelSet& Kernels()
+std::atomic<const KernelSet*> detail::gChosenKernels{nullptr};
+
+// Any thread may be first: each works out the same answer.
+const KernelSet& detail::ChooseKernels()
 {
-  if (gTestingChoice != nullptr) [[unlikely]]
-    return *gTestingChoice;
-  static const KernelSet& chosen = HasAvx2AndFma() ? kAvx2Kernels : kPortableKernels;
-  return chosen;
+  const KernelSet* chosen = HasAvx2AndFma() ? &kAvx2Kernels : &kPortableKernels;
+  gChosenKernels.store(chosen, std::memory_order_relaxed);
+  return *chosen;
 }
 
 void UseKernelsForTesting(const KernelSet* set)
 {
-  gTestingChoice = set;
+  detail::gChosenKernels.store(set, std::memory_order_relaxed);
 }
 
 const KernelSet& PortableKernels()

@@ -2,6 +2,7 @@
 
 #include "engine/kernels/Formulas.h"
 
+#include <atomic>
 #include <cstdint>
 
 // The engine's block kernels: the stages that take every frame of a block on its own, with no
@@ -147,8 +148,20 @@ struct KernelSet
   FrameMeters (*frameMeters)(const MeteredFrames& frames, int n);
 };
 
-// The build for this processor, chosen at the first call.
-const KernelSet& Kernels();
+namespace detail
+{
+// The build in use, null until the first call asks the processor.
+extern std::atomic<const KernelSet*> gChosenKernels;
+const KernelSet& ChooseKernels();
+} // namespace detail
+
+// The build for this processor, chosen at the first call. Inline: the engine's per-sample
+// operations call it every frame.
+inline const KernelSet& Kernels()
+{
+  const KernelSet* chosen = detail::gChosenKernels.load(std::memory_order_relaxed);
+  return chosen != nullptr ? *chosen : detail::ChooseKernels();
+}
 // Both builds, for the tests that compare them: the AVX2 one is null where the processor lacks
 // AVX2 or FMA.
 const KernelSet& PortableKernels();

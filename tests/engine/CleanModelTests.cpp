@@ -189,3 +189,59 @@ TEST(CleanModel, FollowsItsDefinitionAcrossSettingsAndRates)
     }
   }
 }
+
+// Blocks with the input as its own detector, as the plug-in runs CLEAN: loud material, then
+// digital silence long enough for every follower to come to rest, an input gain moved during the
+// silence, and signal again. Silence at rest is skipped; nothing may tell.
+TEST(CleanModel, SilenceAtRestGivesWhatTheRulesGive)
+{
+  for (const bool autoRelease : {false, true})
+  {
+    CleanModel clean;
+    ReferenceClean reference;
+    clean.Prepare(48000.0);
+    reference.Reset(48000.0);
+    CleanParams p;
+    p.thresholdDb = -24.0;
+    p.ratio = 8.0;
+    p.autoRelease = autoRelease;
+    p.makeupDb = 3.0;
+
+    constexpr int kBlock = 128;
+    constexpr int kLoud = 24000;
+    constexpr int kSilence = 16 * 48000; // the programme follower takes about 11 s to flush
+    constexpr int kRamp = kLoud + kSilence;
+    constexpr int kEnd = kRamp + 12000;
+    double worst = 0.0;
+    for (int start = 0; start < kEnd; start += kBlock)
+    {
+      p.inputGainDb = start >= kRamp - 4800 ? 6.0 : 0.0; // moved 100 ms before the signal returns
+      clean.SetParameters(p);
+      reference.Set(p);
+      double inL[kBlock], inR[kBlock], outL[kBlock], outR[kBlock], gains[kBlock], reductions[kBlock];
+      for (int i = 0; i < kBlock; ++i)
+      {
+        const int n = start + i;
+        const bool silent = n >= kLoud && n < kRamp;
+        inL[i] = silent ? 0.0 : Burst(n, 48000.0, 180.0);
+        inR[i] = silent ? -0.0 : Burst(n + 700, 48000.0, 250.0);
+      }
+      clean.Process({inL, inR, nullptr, nullptr, outL, outR, gains, reductions, kBlock, true, true, true});
+      for (int i = 0; i < kBlock; ++i)
+      {
+        double refL, refR;
+        reference.Process(inL[i], inR[i], true, inL[i], inR[i], true, true, refL, refR);
+        worst = std::max({worst, RelativeError(outL[i], refL), RelativeError(outR[i], refR),
+                          RelativeError(gains[i], reference.inGain), RelativeError(reductions[i], reference.grDb)});
+      }
+      worst = std::max({worst, RelativeError(clean.mEnvelope, reference.envelope),
+                        RelativeError(clean.mProgrammeGrDb, reference.programme),
+                        RelativeError(clean.mReleaseInUseMs, reference.releaseInUse)});
+      if (start + kBlock == kRamp - 4800)
+      {
+        EXPECT_EQ(clean.mProgrammeGrDb, 0.0) << "the silence must reach rest";
+      }
+    }
+    EXPECT_LT(worst, 1e-9) << "automatic release " << autoRelease;
+  }
+}
