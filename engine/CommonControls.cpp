@@ -16,6 +16,7 @@ void CommonControls::Reset()
   mMix.state = mWetAtRest;
   mDelta.state = 0.0;
   mBypass.state = 0.0;
+  Settle();
 }
 
 void CommonControls::SetTargets(double inputGain, double outputGain, double makeup, double wetShare, bool delta,
@@ -27,4 +28,5 @@ void CommonControls::SetTargets(double inputGain, double outputGain, double make
   mMix.target = wetShare;
   mDelta.target = delta ? 1.0 : 0.0;
   mBypass.target = bypass ? 1.0 : 0.0;
+  Settle();
 }

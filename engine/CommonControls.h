@@ -77,6 +77,20 @@ public:
   // of one frame then reduces to straight code.
   [[gnu::always_inline]] void Run(int n, ControlValues& out)
   {
+    if (mSettled) [[likely]]
+    {
+      // Every value holds: one test, not one per control.
+      for (int i = 0; i < n; ++i)
+      {
+        out.inputGain[i] = mInputGain.target;
+        out.outputGain[i] = mOutputGain.target;
+        out.mix[i] = mMix.target;
+        out.delta[i] = mDelta.target;
+        out.bypass[i] = mBypass.target;
+        out.makeup[i] = mHeldMakeup;
+      }
+      return;
+    }
     mInputGain.Run(mGainCoeff, n, out.inputGain);
     mOutputGain.Run(mGainCoeff, n, out.outputGain);
     mMix.Run(mSwitchCoeff, n, out.mix);
@@ -86,14 +100,9 @@ public:
       mMakeup.Run(mGainCoeff, n, out.makeup);
     else if (mMakeup.Settled())
     {
-      // A makeup that holds still costs one exponential, once.
-      if (mMakeupFactorOf != mMakeup.state)
-      {
-        mMakeupFactorOf = mMakeup.state;
-        mMakeupFactor = dsp::DbToGain(mMakeup.state);
-      }
+      const double factor = MakeupFactor();
       for (int i = 0; i < n; ++i)
-        out.makeup[i] = mMakeupFactor;
+        out.makeup[i] = factor;
     }
     else
     {
@@ -101,6 +110,7 @@ public:
       mMakeup.Run(mGainCoeff, n, db);
       kernels::DbToGain(db, 1.0, n, out.makeup);
     }
+    Settle();
   }
 
   // The characters' last step: per frame the factors of the dry input and of the compressed
@@ -138,7 +148,29 @@ private:
   const double mWetAtRest;
   double mGainCoeff = 0.0;   // 20 ms
   double mSwitchCoeff = 0.0; // 10 ms
-  // The factor of the makeup state it was last worked out for.
+  // The factor of the makeup state it was last worked out for: a makeup that holds still costs
+  // one exponential, once.
   double mMakeupFactorOf = 0.0;
   double mMakeupFactor = 1.0;
+  // Every control at its target (Settled), and the makeup's linear factor then.
+  bool mSettled = false;
+  double mHeldMakeup = 1.0;
+
+  double MakeupFactor()
+  {
+    if (mMakeupFactorOf != mMakeup.state)
+    {
+      mMakeupFactorOf = mMakeup.state;
+      mMakeupFactor = dsp::DbToGain(mMakeup.state);
+    }
+    return mMakeupFactor;
+  }
+
+  // Whenever a state or a target moves.
+  void Settle()
+  {
+    mSettled = Settled();
+    if (mSettled)
+      mHeldMakeup = mMakeupLaw == kMakeupLinear ? mMakeup.state : MakeupFactor();
+  }
 };

@@ -37,6 +37,7 @@ void VcaModel::SetParameters(const CleanParams& p, const VcaParams& vca)
                        dsp::DbToGain(dsp::ClampSetting(p.outputGainDb, -24.0, 24.0)),
                        dsp::DbToGain(dsp::ClampSetting(p.makeupDb, -12.0, 24.0)), dsp::ClampSetting(p.mix, 0.0, 1.0),
                        p.delta, p.bypass);
+  mThresholdDb = curves::VcaThresholdDb(vca);
   mAttackCoeff = dsp::OnePoleCoeff(kAttackMs[std::clamp(vca.attack, 0, 5)] * 0.001, mSampleRate);
   mReleaseCoeff = dsp::OnePoleCoeff(kReleaseMs[std::clamp(vca.release, 0, 3)] * 0.001, mSampleRate);
 }
@@ -121,7 +122,7 @@ inline void VcaModel::Stages(const CharacterBlock& b, const ControlValues& v, co
   mLevelDb = levelDb[n - 1];
   const curves::VcaRatioRow& row = curves::VcaRow(mVcaParams);
   double target[kMax];
-  kernels::VcaCurve(levelDb, curves::VcaThresholdDb(mVcaParams), row.kneeDb, row.kneeScale, row.slope, n, target);
+  kernels::VcaCurve(levelDb, mThresholdDb, row.kneeDb, row.kneeScale, row.slope, n, target);
 
   double releaseMs[kMax];
   FollowProgramme(target, n, releaseMs);

@@ -41,6 +41,7 @@ public:
   double mProgramme = 0.0;
   double mLevelDb = -240.0;
   double mReleaseMs = 300.0;
+  double mThresholdDb = -7.0; // of the curve: the setting with its ratio's offset
 
 private:
   template <class Character>

@@ -14,6 +14,8 @@ inline constexpr double kLnToDb = 20.0 / 2.302585092994045684;
 template <class T>
 [[gnu::always_inline]] static inline T Usable(T x)
 {
+  if (AllOf(Abs(x) <= 1000.0)) [[likely]] // within the range, the usual case, one test decides
+    return x;
   const T limited = x > 1000.0 ? Splat<T>(1000.0) : (x < -1000.0 ? Splat<T>(-1000.0) : x);
   return x - x == 0.0 ? limited : Splat<T>(0.0); // x - x is NaN exactly when x is not finite
 }
