@@ -96,14 +96,17 @@ inline void OptoModel::FollowProgramme(const double* target, int n, double* prog
   mReleaseSeconds = releaseSeconds[n - 1];
 }
 
-inline void OptoModel::FollowReduction(const double* target, const double* programme, const double* slowRelease, int n,
-                                double* reduction)
+inline void OptoModel::FollowReduction(const double* target, const double* programme, const double* releaseSeconds,
+                                       int n, double* reduction)
 {
   if (mFastGrDb == 0.0 && dsp::AtRest(mSlowGrDb, target, n))
   {
     std::fill(reduction, reduction + n, mGainReductionDb = 0.0);
     return;
   }
+  double slowRelease[kMax];
+  for (int i = 0; i < n; ++i)
+    slowRelease[i] = SlowReleaseCoeff(releaseSeconds[i], mSampleRate);
   double fast = mFastGrDb;
   double slow = mSlowGrDb;
   for (int i = 0; i < n; ++i)
@@ -141,11 +144,8 @@ inline void OptoModel::Stages(const CharacterBlock& b, const ControlValues& v, c
   double programme[kMax];
   double releaseSeconds[kMax];
   FollowProgramme(target, n, programme, releaseSeconds);
-  double slowRelease[kMax];
-  for (int i = 0; i < n; ++i)
-    slowRelease[i] = SlowReleaseCoeff(releaseSeconds[i], mSampleRate);
   double reduction[kMax];
-  FollowReduction(target, programme, slowRelease, n, reduction);
+  FollowReduction(target, programme, releaseSeconds, n, reduction);
 
   double gain[kMax];
   kernels::DbToGain(reduction, -1.0, n, gain);

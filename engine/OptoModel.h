@@ -51,6 +51,6 @@ private:
                                      const CharacterInputs& inputs);
   [[gnu::always_inline]] void FollowDetector(const double* level, int n, double* envelope);
   [[gnu::always_inline]] void FollowProgramme(const double* target, int n, double* programme, double* releaseSeconds);
-  [[gnu::always_inline]] void FollowReduction(const double* target, const double* programme, const double* slowRelease,
-                                              int n, double* reduction);
+  [[gnu::always_inline]] void FollowReduction(const double* target, const double* programme,
+                                              const double* releaseSeconds, int n, double* reduction);
 };
