@@ -86,10 +86,16 @@ inline double CleanModel::ReductionOf(double envelope) const
 }
 
 // The envelope at 0 (below every threshold: no reduction), the programme follower and the last
-// reduction at 0 too, and a silent detector.
-inline bool CleanModel::AtRest(const double* level, int n) const
+// reduction at 0 too: a silent detector leaves them there.
+inline bool CleanModel::FollowersAtRest() const
 {
-  return mProgrammeGrDb == 0.0 && mGainReductionDb == 0.0 && dsp::AtRest(mEnvelope, level, n);
+  return mEnvelope == 0.0 && mProgrammeGrDb == 0.0 && mGainReductionDb == 0.0;
+}
+
+// With the programme follower at 0 the automatic release is at its shortest.
+inline double CleanModel::ReleaseAtRestMs() const
+{
+  return mParams.autoRelease ? 45.0 : mParams.releaseMs;
 }
 
 inline void CleanModel::FollowEnvelope(const double* level, int n, double* envelope)
@@ -156,7 +162,7 @@ void CleanModel::Process(const CharacterBlock& block)
       block.inputGains[i] = inputGain;
       block.reductions[i] = 0.0;
     }
-    mReleaseInUseMs = mParams.autoRelease ? 45.0 : mParams.releaseMs;
+    mReleaseInUseMs = ReleaseAtRestMs();
     return;
   }
   RunStages(*this, mControls, block);
@@ -165,8 +171,8 @@ void CleanModel::Process(const CharacterBlock& block)
 inline bool CleanModel::SilentAtRest(const CharacterBlock& b) const
 {
   // Not for a frame at a time (the per-sample operations): there the test costs more than it saves.
-  return b.frames > 1 && b.FromInput() && mControls.Settled() && mProgrammeGrDb == 0.0 && mGainReductionDb == 0.0 &&
-         mEnvelope == 0.0 && dsp::AllZero(b.inL, b.frames) && (!b.stereo || dsp::AllZero(b.inR, b.frames));
+  return b.frames > 1 && b.FromInput() && mControls.Settled() && FollowersAtRest() && dsp::AllZero(b.inL, b.frames) &&
+         (!b.stereo || dsp::AllZero(b.inR, b.frames));
 }
 
 inline void CleanModel::Stages(const CharacterBlock& b, const ControlValues& v, const CharacterInputs& in)
@@ -177,12 +183,12 @@ inline void CleanModel::Stages(const CharacterBlock& b, const ControlValues& v, 
 
   double reduction[kMax];
   double gain[kMax];
-  if (AtRest(level, n))
+  if (FollowersAtRest() && dsp::AllZero(level, n))
   {
-    // Silence on followers at rest keeps them there, with no reduction.
+    // A silent detector on followers at rest: no reduction.
     std::fill(reduction, reduction + n, 0.0);
     std::fill(gain, gain + n, 1.0);
-    mReleaseInUseMs = mParams.autoRelease ? 45.0 : mParams.releaseMs;
+    mReleaseInUseMs = ReleaseAtRestMs();
   }
   else
   {

@@ -47,8 +47,8 @@ private:
   // One step of the programme follower toward the previous frame's reduction.
   double ProgrammeStep(double programme, double previousReduction) const;
   double ReductionOf(double envelope) const;
-  // Whether the block's detector level leaves every follower where it is, at rest.
-  bool AtRest(const double* level, int n) const;
+  bool FollowersAtRest() const;
+  double ReleaseAtRestMs() const;
   // Whether the block is digital silence on its own detector, with the followers and the controls
   // at rest.
   bool SilentAtRest(const CharacterBlock& block) const;

@@ -121,12 +121,8 @@ public:
     kernels::MixFactors(v.inputGain, g, {v.outputGain, v.mix, v.delta, v.bypass}, n, inputFactor, compressedFactor);
   }
 
-  // Every control at its setting: a block's values would all be the same.
-  bool Settled() const
-  {
-    return mInputGain.Settled() && mOutputGain.Settled() && mMakeup.Settled() && mMix.Settled() &&
-           mDelta.Settled() && mBypass.Settled();
-  }
+  // Every control at its setting: a block's values are all the same.
+  bool Settled() const { return mSettled; }
 
   double InputGain() const { return mInputGain.state; }
   double OutputGain() const { return mOutputGain.state; }
@@ -152,7 +148,7 @@ private:
   // one exponential, once.
   double mMakeupFactorOf = 0.0;
   double mMakeupFactor = 1.0;
-  // Every control at its target (Settled), and the makeup's linear factor then.
+  // Every control at its target, and the makeup's linear factor then.
   bool mSettled = false;
   double mHeldMakeup = 1.0;
 
@@ -169,7 +165,8 @@ private:
   // Whenever a state or a target moves.
   void Settle()
   {
-    mSettled = Settled();
+    mSettled = mInputGain.Settled() && mOutputGain.Settled() && mMakeup.Settled() && mMix.Settled() &&
+               mDelta.Settled() && mBypass.Settled();
     if (mSettled)
       mHeldMakeup = mMakeupLaw == kMakeupLinear ? mMakeup.state : MakeupFactor();
   }
