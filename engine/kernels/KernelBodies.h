@@ -207,8 +207,8 @@ template <bool kMasked, int kFade>
   const Vec d = x - l.s2;
   // Each new state waits on the old ones through one product and a sum or two; the barriers keep
   // a product that only waits on one state out of the fused steps on the chain.
-  Vec n1 = t.toS1 * d + __builtin_assoc_barrier(t.keepS1 * l.s1);
-  Vec n2 = (t.keepS2 * l.s2 + __builtin_assoc_barrier(t.toS2 * x)) + __builtin_assoc_barrier(t.toS1 * l.s1);
+  Vec n1 = t.toS1 * d + simd::Unfused(t.keepS1 * l.s1);
+  Vec n2 = (t.keepS2 * l.s2 + simd::Unfused(t.toS2 * x)) + simd::Unfused(t.toS1 * l.s1);
   Vec y = t.outGain * (d - t.outS1 * l.s1);
   if constexpr (kMasked)
   {
@@ -218,9 +218,9 @@ template <bool kMasked, int kFade>
     const Vec m1 = simd::Abs(n1);
     const Vec m2 = simd::Abs(n2);
     const simd::Mask finite = (m1 <= kLargest) & (m2 <= kLargest);
-    y = finite ? y : Vec{};
-    n1 = (finite & (m1 >= 1e-25)) ? n1 : Vec{};
-    n2 = (finite & (m2 >= 1e-25)) ? n2 : Vec{};
+    y = simd::Select(finite, y, Vec{});
+    n1 = simd::Select(finite & (m1 >= 1e-25), n1, Vec{});
+    n2 = simd::Select(finite & (m2 >= 1e-25), n2, Vec{});
   }
   l.s1 = n1;
   l.s2 = n2;
