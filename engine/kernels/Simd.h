@@ -87,16 +87,33 @@ template <class H, class B>
 }
 #endif
 
-[[gnu::always_inline]] static inline Vec Load(const double* p)
+// Four doubles from p on, and back; p need not be aligned. A Vec of two halves is loaded and
+// stored half by half, which keeps it out of memory.
+template <class V>
+[[gnu::always_inline]] static inline V Unaligned(const double* p)
 {
-  Vec v;
+  V v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
 
+[[gnu::always_inline]] static inline Vec Load(const double* p)
+{
+#ifdef __AVX__
+  return Unaligned<Vec>(p);
+#else
+  return {Unaligned<decltype(Vec::lo)>(p), Unaligned<decltype(Vec::hi)>(p + 2)};
+#endif
+}
+
 [[gnu::always_inline]] static inline void Store(double* p, Vec v)
 {
+#ifdef __AVX__
   std::memcpy(p, &v, sizeof v);
+#else
+  std::memcpy(p, &v.lo, sizeof v.lo);
+  std::memcpy(p + 2, &v.hi, sizeof v.hi);
+#endif
 }
 
 [[gnu::always_inline]] static inline Vec Broadcast(double x)
