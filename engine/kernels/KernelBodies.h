@@ -13,7 +13,9 @@ namespace
 {
 using simd::Vec;
 
-// f(T x) on every value of a block: four at a time, then one at a time.
+// f(T x) on every value of a block: four at a time, then one at a time. Each f is inlined (GCC
+// takes no always_inline for a lambda but in this spelling): the portable build passes a Vec to a
+// call, and back, through memory.
 template <class F>
 [[gnu::always_inline]] inline void EachValue(const double* in, int n, double* out, F f)
 {
@@ -26,43 +28,47 @@ template <class F>
 
 void UsableSamples(const double* x, int n, double* out)
 {
-  EachValue(x, n, out, [](auto v) { return simd::Usable(v); });
+  EachValue(x, n, out, [](auto v) __attribute__((always_inline)) { return simd::Usable(v); });
 }
 
 void FiniteSamples(const double* x, int n, double* out)
 {
-  EachValue(x, n, out, [](auto v) { return simd::Counted(v); });
+  EachValue(x, n, out, [](auto v) __attribute__((always_inline)) { return simd::Counted(v); });
 }
 
 void DbToGain(const double* db, double sign, int n, double* gain)
 {
-  EachValue(db, n, gain, [sign](auto v) { return simd::DbToGain(v, sign); });
+  EachValue(db, n, gain, [sign](auto v) __attribute__((always_inline)) { return simd::DbToGain(v, sign); });
 }
 
 void GainToDb(const double* gain, double floor, int n, double* db)
 {
-  EachValue(gain, n, db, [floor](auto v) { return simd::GainToDb(v, floor); });
+  EachValue(gain, n, db, [floor](auto v) __attribute__((always_inline)) { return simd::GainToDb(v, floor); });
 }
 
 void OnePoleCoeffs(const double* seconds, double fs, int n, double* coeff)
 {
-  EachValue(seconds, n, coeff, [fs](auto t) { return simd::OnePoleCoeff(t, fs); });
+  EachValue(seconds, n, coeff, [fs](auto t) __attribute__((always_inline)) { return simd::OnePoleCoeff(t, fs); });
 }
 
 void CleanCurve(const double* levelDb, double thresholdDb, double slope, bool softKnee, int n, double* grDb)
 {
-  EachValue(levelDb, n, grDb, [=](auto v) { return simd::CleanCurve(v, thresholdDb, slope, softKnee); });
+  EachValue(levelDb, n, grDb, [=](auto v) __attribute__((always_inline)) {
+    return simd::CleanCurve(v, thresholdDb, slope, softKnee);
+  });
 }
 
 void OptoCurve(const double* levelDb, double peakReduction, int n, double* grDb)
 {
-  EachValue(levelDb, n, grDb, [=](auto v) { return simd::OptoCurve(v, peakReduction); });
+  EachValue(levelDb, n, grDb, [=](auto v) __attribute__((always_inline)) { return simd::OptoCurve(v, peakReduction); });
 }
 
 void VcaCurve(const double* levelDb, double thresholdDb, double kneeDb, double kneeScale, double slope, int n,
               double* grDb)
 {
-  EachValue(levelDb, n, grDb, [=](auto v) { return simd::VcaCurve(v, thresholdDb, kneeDb, kneeScale, slope); });
+  EachValue(levelDb, n, grDb, [=](auto v) __attribute__((always_inline)) {
+    return simd::VcaCurve(v, thresholdDb, kneeDb, kneeScale, slope);
+  });
 }
 
 void MixFactors(const double* inputGain, const double* g, const kernels::MixTerms& t, int n, double* inputFactor,
