@@ -15,8 +15,9 @@
 // operators, v[k] for a lane, Vec{a, b, c, d}, and the functions below (Select in place of the
 // vector ?:, which a struct cannot take).
 //
-// Everything here has internal linkage: the kernel layer compiles these headers once per
-// instruction set, and no copy built for one may stand in for another at link time.
+// Everything here has internal linkage (but the class Halves, which only builds without AVX):
+// the kernel layer compiles these headers once per instruction set, and no copy built for one
+// may stand in for another at link time.
 namespace simd
 {
 inline constexpr int kLanes = 4;
@@ -147,7 +148,7 @@ template <class V>
 #endif
 }
 
-// The same lanes' bits as another type of vector, or integer lanes as doubles.
+// The same lanes' bits as another of the three types.
 template <class To, class From>
 [[gnu::always_inline]] static inline To Reinterpret(From x)
 {
