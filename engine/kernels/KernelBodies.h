@@ -13,9 +13,9 @@ namespace
 {
 using simd::Vec;
 
-// f(T x) on every value of a block: four at a time, then one at a time. Each f is inlined (GCC
-// takes no always_inline for a lambda but in this spelling): the portable build passes a Vec to a
-// call, and back, through memory.
+// f(T x) on every value of a block: four at a time, then one at a time. Every f is inlined, for
+// the portable build passes a Vec to a call, and back, through memory (a lambda takes
+// always_inline only as a GNU attribute after its parameters).
 template <class F>
 [[gnu::always_inline]] inline void EachValue(const double* in, int n, double* out, F f)
 {
