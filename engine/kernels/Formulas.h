@@ -16,8 +16,8 @@ template <class T>
 {
   if (AllOf(Abs(x) <= 1000.0)) [[likely]] // within the range, the usual case, one test decides
     return x;
-  const T limited = x > 1000.0 ? Splat<T>(1000.0) : (x < -1000.0 ? Splat<T>(-1000.0) : x);
-  return x - x == 0.0 ? limited : Splat<T>(0.0); // x - x is NaN exactly when x is not finite
+  const T limited = Select(x > 1000.0, Splat<T>(1000.0), Select(x < -1000.0, Splat<T>(-1000.0), x));
+  return Select(x - x == 0.0, limited, Splat<T>(0.0)); // x - x is NaN exactly when x is not finite
 }
 
 // 10^(sign db / 20).
@@ -31,7 +31,7 @@ template <class T>
 template <class T>
 [[gnu::always_inline]] static inline T GainToDb(T gain, double floor)
 {
-  return Log(gain > floor ? gain : Splat<T>(floor)) * kLnToDb;
+  return Log(Select(gain > floor, gain, Splat<T>(floor))) * kLnToDb;
 }
 
 // The one-pole coefficient exp(-1 / (seconds fs)).
@@ -54,7 +54,7 @@ template <class T>
 template <class T>
 [[gnu::always_inline]] static inline T Counted(T x)
 {
-  return x - x == 0.0 ? x : Splat<T>(0.0);
+  return Select(x - x == 0.0, x, Splat<T>(0.0));
 }
 
 // |x| where x is finite, elsewhere 0 (NaN fails the comparison).
@@ -62,6 +62,6 @@ template <class T>
 [[gnu::always_inline]] static inline T CountedMagnitude(T x)
 {
   const T m = Abs(x);
-  return m <= 1.7976931348623157e308 ? m : Splat<T>(0.0);
+  return Select(m <= 1.7976931348623157e308, m, Splat<T>(0.0));
 }
 } // namespace simd

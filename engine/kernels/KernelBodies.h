@@ -13,7 +13,9 @@ namespace
 {
 using simd::Vec;
 
-// f(T x) on every value of a block: four at a time, then one at a time.
+// f(T x) on every value of a block: four at a time, then one at a time. Every f is inlined, for
+// the portable build passes a Vec to a call, and back, through memory (a lambda takes
+// always_inline only as a GNU attribute after its parameters).
 template <class F>
 [[gnu::always_inline]] inline void EachValue(const double* in, int n, double* out, F f)
 {
@@ -26,43 +28,47 @@ template <class F>
 
 void UsableSamples(const double* x, int n, double* out)
 {
-  EachValue(x, n, out, [](auto v) { return simd::Usable(v); });
+  EachValue(x, n, out, [](auto v) __attribute__((always_inline)) { return simd::Usable(v); });
 }
 
 void FiniteSamples(const double* x, int n, double* out)
 {
-  EachValue(x, n, out, [](auto v) { return simd::Counted(v); });
+  EachValue(x, n, out, [](auto v) __attribute__((always_inline)) { return simd::Counted(v); });
 }
 
 void DbToGain(const double* db, double sign, int n, double* gain)
 {
-  EachValue(db, n, gain, [sign](auto v) { return simd::DbToGain(v, sign); });
+  EachValue(db, n, gain, [sign](auto v) __attribute__((always_inline)) { return simd::DbToGain(v, sign); });
 }
 
 void GainToDb(const double* gain, double floor, int n, double* db)
 {
-  EachValue(gain, n, db, [floor](auto v) { return simd::GainToDb(v, floor); });
+  EachValue(gain, n, db, [floor](auto v) __attribute__((always_inline)) { return simd::GainToDb(v, floor); });
 }
 
 void OnePoleCoeffs(const double* seconds, double fs, int n, double* coeff)
 {
-  EachValue(seconds, n, coeff, [fs](auto t) { return simd::OnePoleCoeff(t, fs); });
+  EachValue(seconds, n, coeff, [fs](auto t) __attribute__((always_inline)) { return simd::OnePoleCoeff(t, fs); });
 }
 
 void CleanCurve(const double* levelDb, double thresholdDb, double slope, bool softKnee, int n, double* grDb)
 {
-  EachValue(levelDb, n, grDb, [=](auto v) { return simd::CleanCurve(v, thresholdDb, slope, softKnee); });
+  EachValue(levelDb, n, grDb, [=](auto v) __attribute__((always_inline)) {
+    return simd::CleanCurve(v, thresholdDb, slope, softKnee);
+  });
 }
 
 void OptoCurve(const double* levelDb, double peakReduction, int n, double* grDb)
 {
-  EachValue(levelDb, n, grDb, [=](auto v) { return simd::OptoCurve(v, peakReduction); });
+  EachValue(levelDb, n, grDb, [=](auto v) __attribute__((always_inline)) { return simd::OptoCurve(v, peakReduction); });
 }
 
 void VcaCurve(const double* levelDb, double thresholdDb, double kneeDb, double kneeScale, double slope, int n,
               double* grDb)
 {
-  EachValue(levelDb, n, grDb, [=](auto v) { return simd::VcaCurve(v, thresholdDb, kneeDb, kneeScale, slope); });
+  EachValue(levelDb, n, grDb, [=](auto v) __attribute__((always_inline)) {
+    return simd::VcaCurve(v, thresholdDb, kneeDb, kneeScale, slope);
+  });
 }
 
 void MixFactors(const double* inputGain, const double* g, const kernels::MixTerms& t, int n, double* inputFactor,
@@ -207,8 +213,8 @@ template <bool kMasked, int kFade>
   const Vec d = x - l.s2;
   // Each new state waits on the old ones through one product and a sum or two; the barriers keep
   // a product that only waits on one state out of the fused steps on the chain.
-  Vec n1 = t.toS1 * d + __builtin_assoc_barrier(t.keepS1 * l.s1);
-  Vec n2 = (t.keepS2 * l.s2 + __builtin_assoc_barrier(t.toS2 * x)) + __builtin_assoc_barrier(t.toS1 * l.s1);
+  Vec n1 = t.toS1 * d + simd::Unfused(t.keepS1 * l.s1);
+  Vec n2 = (t.keepS2 * l.s2 + simd::Unfused(t.toS2 * x)) + simd::Unfused(t.toS1 * l.s1);
   Vec y = t.outGain * (d - t.outS1 * l.s1);
   if constexpr (kMasked)
   {
@@ -218,9 +224,9 @@ template <bool kMasked, int kFade>
     const Vec m1 = simd::Abs(n1);
     const Vec m2 = simd::Abs(n2);
     const simd::Mask finite = (m1 <= kLargest) & (m2 <= kLargest);
-    y = finite ? y : Vec{};
-    n1 = (finite & (m1 >= 1e-25)) ? n1 : Vec{};
-    n2 = (finite & (m2 >= 1e-25)) ? n2 : Vec{};
+    y = simd::Select(finite, y, Vec{});
+    n1 = simd::Select(finite & (m1 >= 1e-25), n1, Vec{});
+    n2 = simd::Select(finite & (m2 >= 1e-25), n2, Vec{});
   }
   l.s1 = n1;
   l.s2 = n2;
