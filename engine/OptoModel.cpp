@@ -23,7 +23,8 @@ inline double Flushed(double state)
 inline double SlowReleaseCoeff(double seconds, double sampleRate)
 {
   const double y = 1.0 / (seconds * sampleRate);
-  return 1.0 - y * (1.0 - y * (1.0 / 2.0 - y * (1.0 / 6.0 - y * (1.0 / 24.0 - y * (1.0 / 120.0)))));
+  const double y2 = y * y;
+  return (1.0 - y) + y2 * ((1.0 / 2.0 - y * (1.0 / 6.0)) + y2 * (1.0 / 24.0 - y * (1.0 / 120.0)));
 }
 } // namespace
 
