@@ -168,7 +168,10 @@ inline void SaturationStage::Run(SaturationStage* const (&stages)[kChannels], co
       // The saturation amount grows from 0 at no reduction to its greatest, 1.5, at 9 dB.
       cubic1[i] = v.cubic1Base + v.cubic1PerAmount * dsp::Clamp(grDb[i] * (1.0 / 6.0), 0.0, 1.5);
     }
-    kernels::Kernels().saturationResidual(computed, computing, gm, cubic1, {v.square1, v.cubic2, v.square2}, n);
+    if (n == 1) // the per-sample road: known when the stage is built into it
+      kernels::Kernels().saturationResidualFrame(computed, computing, gm, cubic1, {v.square1, v.cubic2, v.square2});
+    else
+      kernels::Kernels().saturationResidual(computed, computing, gm, cubic1, {v.square1, v.cubic2, v.square2}, n);
   }
 
   // The linear part and the filtered residual; working channels side by side, their chains overlap.

@@ -186,6 +186,17 @@ void SaturationResidual(const kernels::SaturationChannel* channels, int channelC
     Residuals<1>(channels, gm, cubic1, curves, n);
 }
 
+// One frame (the engine's per-sample road): the frame's own code, without the block's loops and
+// their set-up, which would cost as much as the frame.
+void SaturationResidualFrame(const kernels::SaturationChannel* channels, int channelCount, const double* gm,
+                             const double* cubic1, const kernels::SaturationCurves& curves)
+{
+  if (channelCount == 2)
+    ResidualFrames<1, 2>(channels, 0, gm, cubic1, curves);
+  else
+    ResidualFrames<1, 1>(channels, 0, gm, cubic1, curves);
+}
+
 // The side-chain filter's four channels are the four lanes. The usual pass leaves out the masks
 // that clear a channel and flush its states, which lengthen the chain from one frame's states to
 // the next: they change nothing unless a state leaves the finite range, which it never comes back
@@ -467,6 +478,7 @@ kernels::FrameMeters MeterFrames(const kernels::MeteredFrames& f, int n)
 
 extern const kernels::KernelSet TQ_KERNEL_SET;
 const kernels::KernelSet TQ_KERNEL_SET = {
-  TQ_KERNEL_NAME, UsableSamples, FiniteSamples, DbToGain, GainToDb, OnePoleCoeffs, CleanCurve, OptoCurve, VcaCurve, MixFactors,
-  SaturationResidual, SidechainFilter, WeightedSums, ExtremesOf, PeakMagnitude, Largest, MeterFrames,
+  TQ_KERNEL_NAME, UsableSamples, FiniteSamples, DbToGain, GainToDb, OnePoleCoeffs, CleanCurve, OptoCurve, VcaCurve,
+  MixFactors, SaturationResidual, SaturationResidualFrame, SidechainFilter, WeightedSums, ExtremesOf, PeakMagnitude,
+  Largest, MeterFrames,
 };

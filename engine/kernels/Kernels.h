@@ -131,6 +131,9 @@ struct KernelSet
   // channels with the same gm and first cubic per frame (SaturationStage).
   void (*saturationResidual)(const SaturationChannel* channels, int channelCount, const double* gm,
                              const double* cubic1, const SaturationCurves& curves, int n);
+  // The same for one frame (the engine's per-sample road).
+  void (*saturationResidualFrame)(const SaturationChannel* channels, int channelCount, const double* gm,
+                                  const double* cubic1, const SaturationCurves& curves);
   // The side-chain filter over a block (SidechainBlock): a sample that is not finite, or states that
   // leave the finite range, clear the channel's states and give a high-pass value of 0; states
   // below 1e-25 in magnitude become 0.

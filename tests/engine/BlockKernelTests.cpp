@@ -150,40 +150,47 @@ TEST(BlockKernels, SaturationResidualIsTheFiltersAndCurvesWrittenOut)
   const kernels::SaturationCurves curves{0.012, 0.009, 0.005};
   for (const kernels::KernelSet* k : Builds())
     for (const int n : kSizes)
-    {
-      SCOPED_TRACE(std::string(k->name) + ", " + std::to_string(n) + " frames");
-      const std::vector<double> inputs = Spread(12 + n, -1.2, 1.2, 14);
-      const std::vector<double> gm = Spread(n, 0.05, 2.0, 15), cubic1 = Spread(n, 0.018, 0.078, 16);
-      std::vector<double> older = Spread(16 * 4, -1e-3, 1e-3, 17);
-      std::vector<std::array<double, 4>> groups(static_cast<size_t>(16 + n));
-      auto* residuals = reinterpret_cast<double(*)[4]>(groups.data());
-      for (int g = 0; g < 16; ++g)
-        for (int l = 0; l < 4; ++l)
-          residuals[g][l] = older[static_cast<size_t>(1 + 4 * g + l)];
-      std::vector<double> y(static_cast<size_t>(n));
-      const kernels::SaturationChannel channel{inputs.data() + 1, residuals, y.data()};
-      k->saturationResidual(&channel, 1, gm.data() + 1, cubic1.data() + 1, curves, n);
-
-      // The plain way: every residual at four times the rate in order, then the 65 taps.
-      std::vector<double> stream(older.begin() + 1, older.end());
-      for (int i = 0; i < n; ++i)
+      for (const bool frameEntry : {false, true})
       {
-        for (int p = 0; p < 4; ++p)
+        if (frameEntry && n != 1) // a single frame also through the per-sample road's entry
+          continue;
+        SCOPED_TRACE(std::string(k->name) + ", " + std::to_string(n) + " frames" +
+                     (frameEntry ? ", frame entry" : ""));
+        const std::vector<double> inputs = Spread(12 + n, -1.2, 1.2, 14);
+        const std::vector<double> gm = Spread(n, 0.05, 2.0, 15), cubic1 = Spread(n, 0.018, 0.078, 16);
+        std::vector<double> older = Spread(16 * 4, -1e-3, 1e-3, 17);
+        std::vector<std::array<double, 4>> groups(static_cast<size_t>(16 + n));
+        auto* residuals = reinterpret_cast<double(*)[4]>(groups.data());
+        for (int g = 0; g < 16; ++g)
+          for (int l = 0; l < 4; ++l)
+            residuals[g][l] = older[static_cast<size_t>(1 + 4 * g + l)];
+        std::vector<double> y(static_cast<size_t>(n));
+        const kernels::SaturationChannel channel{inputs.data() + 1, residuals, y.data()};
+        if (frameEntry)
+          k->saturationResidualFrame(&channel, 1, gm.data() + 1, cubic1.data() + 1, curves);
+        else
+          k->saturationResidual(&channel, 1, gm.data() + 1, cubic1.data() + 1, curves, n);
+
+        // The plain way: every residual at four times the rate in order, then the 65 taps.
+        std::vector<double> stream(older.begin() + 1, older.end());
+        for (int i = 0; i < n; ++i)
         {
-          double s = 0.0;
-          for (int j = 0; j < 13; ++j)
-            s += f.interpolator[p][j] * inputs[static_cast<size_t>(1 + 12 + i - j)];
-          const double u2 = curve(s / r, cubic1[i + 1], curves.square1) * gm[i + 1];
-          const double e = r * curve(u2, curves.cubic2, curves.square2) - s * gm[i + 1];
-          stream.push_back(e);
-          ASSERT_NEAR(residuals[16 + i][p], e, 1e-12) << "frame " << i << " phase " << p;
+          for (int p = 0; p < 4; ++p)
+          {
+            double s = 0.0;
+            for (int j = 0; j < 13; ++j)
+              s += f.interpolator[p][j] * inputs[static_cast<size_t>(1 + 12 + i - j)];
+            const double u2 = curve(s / r, cubic1[i + 1], curves.square1) * gm[i + 1];
+            const double e = r * curve(u2, curves.cubic2, curves.square2) - s * gm[i + 1];
+            stream.push_back(e);
+            ASSERT_NEAR(residuals[16 + i][p], e, 1e-12) << "frame " << i << " phase " << p;
+          }
+          double expected = 0.0;
+          for (int j = 0; j < 65; ++j)
+            expected += f.decimator[j] * stream[stream.size() - 1 - j];
+          ASSERT_NEAR(y[i], expected, 1e-12) << "frame " << i;
         }
-        double expected = 0.0;
-        for (int j = 0; j < 65; ++j)
-          expected += f.decimator[j] * stream[stream.size() - 1 - j];
-        ASSERT_NEAR(y[i], expected, 1e-12) << "frame " << i;
       }
-    }
 }
 
 TEST(BlockKernels, MeterExtremesLeaveOutWhatIsNotFinite)
