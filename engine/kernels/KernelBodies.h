@@ -120,6 +120,7 @@ template <int K, int C>
       for (int k = 0; k < K; ++k)
         part[c][k][j % P] += taps * channels[c].inputs[i + k + j];
   }
+  Vec residual[C][K];
   for (int k = 0; k < K; ++k)
   {
     const double frameGm = gm[i + k];
@@ -133,26 +134,31 @@ template <int K, int C>
       const Vec d1 = CurveDeviation(u1, frameCubic, curves.square1);
       const Vec u2 = (u1 + d1) * frameGm;
       const Vec d2 = CurveDeviation(u2, simd::Broadcast(curves.cubic2), curves.square2);
-      simd::Store(channels[c].residuals[16 + i + k], kReference * (frameGm * d1 + d2));
+      residual[c][k] = kReference * (frameGm * d1 + d2);
+      simd::Store(channels[c].residuals[16 + i + k], residual[c][k]);
     }
   }
-  // Frame i + k's 17 groups end with its own.
+  // Frame i + k's 17 groups end with its own. The older ones come first, so that their sums wait
+  // on nothing of this call's curves (one frame at a time, its own group meets the last step
+  // alone), and this call's groups come from the registers.
   Vec part2[C][K][P] = {};
 #pragma GCC unroll 17
-  for (int g = 0; g < 17; ++g)
+  for (int g = 16; g >= 0; --g)
   {
     const Vec taps = simd::Load(f.decimatorGroups[g]);
     for (int c = 0; c < C; ++c)
       for (int k = 0; k < K; ++k)
-        part2[c][k][g % P] += simd::Load(channels[c].residuals[i + k + 16 - g]) * taps;
+        part2[c][k][g % P] +=
+          (g <= k ? residual[c][k - g] : simd::Load(channels[c].residuals[i + k + 16 - g])) * taps;
   }
   for (int c = 0; c < C; ++c)
   {
     Vec y[K];
     for (int k = 0; k < K; ++k)
     {
-      y[k] = part2[c][k][0];
-      for (int p = 1; p < P; ++p)
+      // The partial sum with the newest group last.
+      y[k] = part2[c][k][P - 1];
+      for (int p = P - 2; p >= 0; --p)
         y[k] += part2[c][k][p];
     }
     if constexpr (K == 4)
