@@ -212,10 +212,10 @@ inline void CleanModel::Stages(const CharacterBlock& b, const ControlValues& v, 
   double compressedFactor[kMax];
   CommonControls::MixFactors(v, gain, n, dryFactor, compressedFactor);
   // The compressed signal is the gained input with the reduction and the makeup, g m gi dry, so
-  // the output is the dry input times one factor.
+  // the output is the dry input times one factor (the gain last: see simd::MixFactors).
   for (int i = 0; i < n; ++i)
   {
-    const double factor = dryFactor[i] + compressedFactor[i] * (gain[i] * v.makeup[i] * v.inputGain[i]);
+    const double factor = dryFactor[i] + compressedFactor[i] * (v.makeup[i] * v.inputGain[i]) * gain[i];
     b.outL[i] = factor * in.dryL[i];
     b.outR[i] = factor * in.dryR[i];
     b.inputGains[i] = v.inputGain[i];

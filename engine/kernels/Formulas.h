@@ -41,12 +41,14 @@ template <class T>
   return Exp(-1.0 / (seconds * fs));
 }
 
-// The characters' output factors (kernels::KernelSet::mixFactors).
+// The characters' output factors (kernels::KernelSet::mixFactors). The gain comes in last, so that
+// the rest of the sum does not wait on it: it ends the longest chain of a frame.
 template <class T>
 [[gnu::always_inline]] static inline void MixFactors(T gi, T gain, T go, T mix, T delta, T bypass, T& a, T& b)
 {
   const T through = go * (1.0 - bypass);
-  a = gi * through * (delta * (1.0 - gain) + (1.0 - delta) * (1.0 - mix)) + bypass;
+  const T gained = gi * through;
+  a = (gained * (1.0 - delta) * (1.0 - mix) + bypass) + gained * delta * (1.0 - gain);
   b = through * (1.0 - delta) * mix;
 }
 
