@@ -20,11 +20,12 @@ template <class T>
   return Select(x - x == 0.0, limited, Splat<T>(0.0)); // x - x is NaN exactly when x is not finite
 }
 
-// 10^(sign db / 20).
+// 10^(sign db / 20), sign +1 or -1: its factor goes into the constant, so that a level waits on
+// one product before the exponential.
 template <class T>
 [[gnu::always_inline]] static inline T DbToGain(T db, double sign)
 {
-  return Exp((sign * db) * kDbToLn);
+  return Exp(db * (sign * kDbToLn));
 }
 
 // 20 log10(max(gain, floor)).
