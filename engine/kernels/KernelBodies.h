@@ -408,9 +408,11 @@ double Largest(const double* x, int n)
     largest = simd::Max(x[i], largest);
   return largest;
 }
-// kDetector: 0 none, 1 the left side, 2 both; times the input gain or not.
-template <int kDetector, bool kGained>
-kernels::FrameMeters MetersOf(const kernels::MeteredFrames& f, int n)
+// kDetector: 0 none, 1 the left side, 2 both; times the input gain or not. kCounted: every value
+// tested for being finite; without, NaN still counts for nothing (a running extreme is given
+// second, simd::Max), and an infinite value shows in a figure that is not finite.
+template <int kDetector, bool kGained, bool kCounted>
+[[gnu::always_inline]] inline kernels::FrameMeters MetersPass(const kernels::MeteredFrames& f, int n)
 {
   enum
   {
@@ -426,6 +428,8 @@ kernels::FrameMeters MetersOf(const kernels::MeteredFrames& f, int n)
   };
   const auto frame = [&f](auto at, auto (&acc)[kFigures]) {
     using T = std::remove_reference_t<decltype(acc[0])>;
+    const auto counted = [](T x) { return kCounted ? Counted(x) : x; };
+    const auto magnitude = [](T x) { return kCounted ? simd::CountedMagnitude(x) : simd::Abs(x); };
     const auto load = [at](const double* p) {
       if constexpr (std::is_same_v<T, double>)
         return p[at];
@@ -433,24 +437,24 @@ kernels::FrameMeters MetersOf(const kernels::MeteredFrames& f, int n)
         return simd::Load(p + at);
     };
     const T g = load(f.gain);
-    const T a = Counted(load(f.mainL) * g);
-    const T b = Counted(load(f.mainR) * g);
+    const T a = counted(load(f.mainL) * g);
+    const T b = counted(load(f.mainR) * g);
     acc[kLowL] = simd::Min(a, acc[kLowL]);
     acc[kHighL] = simd::Max(a, acc[kHighL]);
     acc[kLowR] = simd::Min(b, acc[kLowR]);
     acc[kHighR] = simd::Max(b, acc[kHighR]);
-    acc[kOutL] = simd::Max(simd::CountedMagnitude(load(f.outL)), acc[kOutL]);
-    acc[kOutR] = simd::Max(simd::CountedMagnitude(load(f.outR)), acc[kOutR]);
+    acc[kOutL] = simd::Max(magnitude(load(f.outL)), acc[kOutL]);
+    acc[kOutR] = simd::Max(magnitude(load(f.outR)), acc[kOutR]);
     acc[kReduction] = simd::Max(load(f.reductions), acc[kReduction]);
     if constexpr (kDetector > 0)
     {
       const T dL = kGained ? load(f.detectorL) * g : load(f.detectorL);
-      acc[kDetectorPeak] = simd::Max(simd::CountedMagnitude(dL), acc[kDetectorPeak]);
+      acc[kDetectorPeak] = simd::Max(magnitude(dL), acc[kDetectorPeak]);
     }
     if constexpr (kDetector > 1)
     {
       const T dR = kGained ? load(f.detectorR) * g : load(f.detectorR);
-      acc[kDetectorPeak] = simd::Max(simd::CountedMagnitude(dR), acc[kDetectorPeak]);
+      acc[kDetectorPeak] = simd::Max(magnitude(dR), acc[kDetectorPeak]);
     }
   };
   Vec lanes[kFigures] = {};
@@ -470,6 +474,19 @@ kernels::FrameMeters MetersOf(const kernels::MeteredFrames& f, int n)
   m.reduction = rest[kReduction];
   m.detector = rest[kDetectorPeak];
   return m;
+}
+
+// The pass without the tests, and where a figure is not finite (an infinite sample: rare) the
+// pass with them.
+template <int kDetector, bool kGained>
+kernels::FrameMeters MetersOf(const kernels::MeteredFrames& f, int n)
+{
+  const kernels::FrameMeters m = MetersPass<kDetector, kGained, false>(f, n);
+  const auto finite = [](double x) { return std::fabs(x) <= 1.7976931348623157e308; };
+  if (finite(m.input[0].lowest) && finite(m.input[0].highest) && finite(m.input[1].lowest) &&
+      finite(m.input[1].highest) && finite(m.output[0]) && finite(m.output[1]) && finite(m.detector))
+    [[likely]] return m;
+  return MetersPass<kDetector, kGained, true>(f, n);
 }
 
 kernels::FrameMeters MeterFrames(const kernels::MeteredFrames& f, int n)

@@ -326,45 +326,51 @@ TEST(BlockKernels, WeightedSumsAndFrameMetersMatchTheirLoops)
         }
       }
 
-      if (n > 3)
+      // Samples that are not finite: NaN alone (which the meters leave out without testing each
+      // value), then infinities as well (which make them test each value).
+      for (const bool infinities : {false, true})
       {
-        x[0][2] = std::numeric_limits<double>::quiet_NaN();
-        x[3][3] = -std::numeric_limits<double>::infinity();
-        x[5][1] = std::numeric_limits<double>::infinity();
-      }
-      // The detector: none, the left side alone, both sides, taken times the gain or not.
-      for (const int detector : {0, 1, 2})
-        for (const bool gained : {false, true})
+        if (n > 3)
         {
-          const kernels::MeteredFrames frames{x[0].data() + 1, x[1].data() + 1, gain.data() + 1,
-                                              x[2].data() + 1, x[3].data() + 1, reductions.data() + 1,
-                                              detector > 0 ? x[4].data() + 1 : nullptr,
-                                              detector > 1 ? x[5].data() + 1 : nullptr, gained};
-          const kernels::FrameMeters m = k->frameMeters(frames, n);
-          kernels::FrameMeters expected;
-          const auto counted = [](double v) { return std::isfinite(v) ? v : 0.0; };
-          for (int i = 1; i <= n; ++i)
+          x[0][2] = std::numeric_limits<double>::quiet_NaN();
+          x[1][static_cast<size_t>(n)] = std::numeric_limits<double>::quiet_NaN(); // the last frame
+          x[3][3] = infinities ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
+          x[5][1] = infinities ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::quiet_NaN();
+        }
+        // The detector: none, the left side alone, both sides, taken times the gain or not.
+        for (const int detector : {0, 1, 2})
+          for (const bool gained : {false, true})
           {
+            const kernels::MeteredFrames frames{x[0].data() + 1, x[1].data() + 1, gain.data() + 1,
+                                                x[2].data() + 1, x[3].data() + 1, reductions.data() + 1,
+                                                detector > 0 ? x[4].data() + 1 : nullptr,
+                                                detector > 1 ? x[5].data() + 1 : nullptr, gained};
+            const kernels::FrameMeters m = k->frameMeters(frames, n);
+            kernels::FrameMeters expected;
+            const auto counted = [](double v) { return std::isfinite(v) ? v : 0.0; };
+            for (int i = 1; i <= n; ++i)
+            {
+              for (int c = 0; c < 2; ++c)
+              {
+                const double v = counted(x[c][i] * gain[i]);
+                expected.input[c].lowest = std::min(expected.input[c].lowest, v);
+                expected.input[c].highest = std::max(expected.input[c].highest, v);
+                expected.output[c] = std::max(expected.output[c], counted(std::fabs(x[2 + c][i])));
+              }
+              expected.reduction = std::max(expected.reduction, reductions[i]);
+              for (int d = 0; d < detector; ++d)
+                expected.detector =
+                  std::max(expected.detector, counted(std::fabs(x[4 + d][i] * (gained ? gain[i] : 1.0))));
+            }
             for (int c = 0; c < 2; ++c)
             {
-              const double v = counted(x[c][i] * gain[i]);
-              expected.input[c].lowest = std::min(expected.input[c].lowest, v);
-              expected.input[c].highest = std::max(expected.input[c].highest, v);
-              expected.output[c] = std::max(expected.output[c], counted(std::fabs(x[2 + c][i])));
+              EXPECT_EQ(m.input[c].lowest, expected.input[c].lowest);
+              EXPECT_EQ(m.input[c].highest, expected.input[c].highest);
+              EXPECT_EQ(m.output[c], expected.output[c]);
             }
-            expected.reduction = std::max(expected.reduction, reductions[i]);
-            for (int d = 0; d < detector; ++d)
-              expected.detector =
-                std::max(expected.detector, counted(std::fabs(x[4 + d][i] * (gained ? gain[i] : 1.0))));
+            EXPECT_EQ(m.reduction, expected.reduction);
+            EXPECT_EQ(m.detector, expected.detector) << detector << gained << infinities;
           }
-          for (int c = 0; c < 2; ++c)
-          {
-            EXPECT_EQ(m.input[c].lowest, expected.input[c].lowest);
-            EXPECT_EQ(m.input[c].highest, expected.input[c].highest);
-            EXPECT_EQ(m.output[c], expected.output[c]);
-          }
-          EXPECT_EQ(m.reduction, expected.reduction);
-          EXPECT_EQ(m.detector, expected.detector) << detector << gained;
-        }
+      }
     }
 }
