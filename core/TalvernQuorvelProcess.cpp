@@ -160,20 +160,34 @@ double ProcessPiece(TalvernQuorvel& p, const BlockRoute& r, int start, int n)
   // filter, or the main input as its own.
   CompressorEngine& engine = p.mEngine;
   double charL[kPiece], charR[kPiece], gains[kPiece], reductions[kPiece];
+  // Not listening, the engine writes straight into the outputs, unless they are inputs too (a host's
+  // in-place buffers), which the meters read after it.
+  double* const outL = r.outL + start;
+  double* const outR = r.outR ? r.outR + start : nullptr;
+  const double* const hostL = r.scL ? r.scL + start : nullptr;
+  const double* const hostR = r.scR ? r.scR + start : nullptr;
+  const auto isInput = [&](const double* out) {
+    return out == mainL || out == mainR || (hostL && out == hostL) || (hostR && out == hostR);
+  };
+  const bool direct = !listening && !isInput(outL) && !(outR && isInput(outR));
+  double* const engineL = direct ? outL : charL;
+  double* const engineR = direct && outR ? outR : charR;
   const bool linked = r.external ? r.externalLink : r.stereo;
   const double* const detL = r.external ? signal[SidechainFilter::kSidechainLeft] : signal[SidechainFilter::kMainLeft];
   const double* const detR =
       r.external ? signal[SidechainFilter::kSidechainRight] : signal[SidechainFilter::kMainRight];
   if (!r.external && passes)
-    engine.ProcessBlock(mainL, mainR, r.stereo, nullptr, nullptr, r.stereo, true, charL, charR, gains, reductions, n);
+    engine.ProcessBlock(mainL, mainR, r.stereo, nullptr, nullptr, r.stereo, true, engineL, engineR, gains, reductions,
+                        n);
   else
-    engine.ProcessBlock(mainL, mainR, r.stereo, detL, detR, linked, !r.external, charL, charR, gains, reductions, n);
+    engine.ProcessBlock(mainL, mainR, r.stereo, detL, detR, linked, !r.external, engineL, engineR, gains, reductions,
+                        n);
 
   // The meters: per frame only comparisons, every figure from 0 and what is not finite counting
   // for nothing; the levels after each frame's input gain, the detector's as the route gives it.
   const bool ownDetector = !r.external && passes;
   const double pieceGr = MeterFrames(p,
-                                     {mainL, mainR, gains, charL, charR, reductions, ownDetector ? nullptr : detL,
+                                     {mainL, mainR, gains, engineL, engineR, reductions, ownDetector ? nullptr : detL,
                                       ownDetector || !linked ? nullptr : detR, !r.external},
                                      n);
   const double maxGr = r.bypass ? 0.0 : pieceGr;
@@ -181,13 +195,14 @@ double ProcessPiece(TalvernQuorvel& p, const BlockRoute& r, int start, int n)
 
   // The fades step before each frame uses them; while listening the output moves toward the
   // listen signal: the detector's source as the user hears it.
-  double* const outL = r.outL + start;
-  double* const outR = r.outR ? r.outR + start : nullptr;
   if (!listening)
   {
-    std::memcpy(outL, charL, sizeof(double) * static_cast<size_t>(n));
-    if (outR)
-      std::memcpy(outR, charR, sizeof(double) * static_cast<size_t>(n));
+    if (!direct)
+    {
+      std::memcpy(outL, charL, sizeof(double) * static_cast<size_t>(n));
+      if (outR)
+        std::memcpy(outR, charR, sizeof(double) * static_cast<size_t>(n));
+    }
     return maxGr;
   }
   const double* const side[2] = {signal[SidechainFilter::kSidechainLeft], signal[SidechainFilter::kSidechainRight]};

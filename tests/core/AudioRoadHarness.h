@@ -69,34 +69,23 @@ public:
   {
     const int frames = main.empty() ? 0 : static_cast<int>(main[0].size());
     std::vector<Buffer> out(static_cast<size_t>(mLayout.mainChannels), Buffer(static_cast<size_t>(frames), -7.0));
-
-    std::vector<double*> mainPtrs, scPtrs, outPtrs;
+    std::vector<double*> mainPtrs, outPtrs;
     for (const Buffer& b : main)
       mainPtrs.push_back(const_cast<double*>(b.data()));
-    for (const Buffer& b : sidechain)
-      scPtrs.push_back(b.empty() ? nullptr : const_cast<double*>(b.data()));
     for (Buffer& b : out)
       outPtrs.push_back(b.data());
-
-    Steinberg::Vst::AudioBusBuffers inBuses[2] = {};
-    inBuses[0].numChannels = static_cast<Steinberg::int32>(mainPtrs.size());
-    inBuses[0].channelBuffers64 = mainPtrs.data();
-    inBuses[1].numChannels = static_cast<Steinberg::int32>(scPtrs.size());
-    inBuses[1].channelBuffers64 = scPtrs.empty() ? nullptr : scPtrs.data();
-    Steinberg::Vst::AudioBusBuffers outBus = {};
-    outBus.numChannels = static_cast<Steinberg::int32>(outPtrs.size());
-    outBus.channelBuffers64 = outPtrs.data();
-
-    Steinberg::Vst::ProcessData data = {};
-    data.processMode = processMode;
-    data.symbolicSampleSize = Steinberg::Vst::kSample64;
-    data.numSamples = frames;
-    data.numInputs = mLayout.sidechainChannels > 0 ? 2 : 1;
-    data.numOutputs = 1;
-    data.inputs = inBuses;
-    data.outputs = &outBus;
-    mLastResult = mPlug->process(data);
+    Run(mainPtrs, sidechain, outPtrs, frames, processMode);
     return out;
+  }
+
+  // The same with the outputs in the main inputs' own buffers, as hosts that process in place do.
+  std::vector<Buffer> ProcessInPlace(std::vector<Buffer> io, const std::vector<Buffer>& sidechain = {})
+  {
+    std::vector<double*> ptrs;
+    for (Buffer& b : io)
+      ptrs.push_back(b.data());
+    Run(ptrs, sidechain, ptrs, io.empty() ? 0 : static_cast<int>(io[0].size()), Steinberg::Vst::kRealtime);
+    return io;
   }
 
   // Processes the whole signal in blocks of the given size; returns the joined output.
@@ -134,13 +123,7 @@ public:
     return p;
   }
 
-private:
-  static Steinberg::Vst::SpeakerArrangement Arrangement(int channels)
-  {
-    return channels >= 2 ? Steinberg::Vst::SpeakerArr::kStereo
-                         : (channels == 1 ? Steinberg::Vst::SpeakerArr::kMono : Steinberg::Vst::SpeakerArr::kEmpty);
-  }
-
+  // len frames of each channel from start; an empty buffer stays empty.
   static std::vector<Buffer> Slice(const std::vector<Buffer>& channels, size_t start, size_t len)
   {
     std::vector<Buffer> out;
@@ -148,6 +131,39 @@ private:
       out.push_back(b.empty() ? Buffer{} : Buffer(b.begin() + static_cast<long>(start),
                                                   b.begin() + static_cast<long>(start + len)));
     return out;
+  }
+
+private:
+  void Run(std::vector<double*>& mainPtrs, const std::vector<Buffer>& sidechain, std::vector<double*>& outPtrs,
+           int frames, int processMode)
+  {
+    std::vector<double*> scPtrs;
+    for (const Buffer& b : sidechain)
+      scPtrs.push_back(b.empty() ? nullptr : const_cast<double*>(b.data()));
+    Steinberg::Vst::AudioBusBuffers inBuses[2] = {};
+    inBuses[0].numChannels = static_cast<Steinberg::int32>(mainPtrs.size());
+    inBuses[0].channelBuffers64 = mainPtrs.data();
+    inBuses[1].numChannels = static_cast<Steinberg::int32>(scPtrs.size());
+    inBuses[1].channelBuffers64 = scPtrs.empty() ? nullptr : scPtrs.data();
+    Steinberg::Vst::AudioBusBuffers outBus = {};
+    outBus.numChannels = static_cast<Steinberg::int32>(outPtrs.size());
+    outBus.channelBuffers64 = outPtrs.data();
+
+    Steinberg::Vst::ProcessData data = {};
+    data.processMode = processMode;
+    data.symbolicSampleSize = Steinberg::Vst::kSample64;
+    data.numSamples = frames;
+    data.numInputs = mLayout.sidechainChannels > 0 ? 2 : 1;
+    data.numOutputs = 1;
+    data.inputs = inBuses;
+    data.outputs = &outBus;
+    mLastResult = mPlug->process(data);
+  }
+
+  static Steinberg::Vst::SpeakerArrangement Arrangement(int channels)
+  {
+    return channels >= 2 ? Steinberg::Vst::SpeakerArr::kStereo
+                         : (channels == 1 ? Steinberg::Vst::SpeakerArr::kMono : Steinberg::Vst::SpeakerArr::kEmpty);
   }
 
   Layout mLayout;

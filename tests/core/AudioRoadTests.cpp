@@ -502,6 +502,48 @@ TEST(AudioRoad, HistoriesAndMetersDoNotDependOnTheBlockSize)
   }
 }
 
+// A host that processes in place hands over the outputs in the inputs' own buffers: the output and
+// every display value come out as with buffers of their own.
+TEST(AudioRoad, InPlaceBuffersGiveTheSameOutputAndDisplays)
+{
+  const size_t n = 9600;
+  const Buffer l = AudioRoadHarness::Sine(0.8, 700.0, kFs, n);
+  const Buffer r = AudioRoadHarness::Sine(0.3, 210.0, kFs, n, 1.0);
+  const Buffer sc = AudioRoadHarness::Sine(0.9, 90.0, kFs, n, 2.0);
+  struct Route
+  {
+    const char* name;
+    int type;
+    AudioRoadLayout layout;
+    bool external;
+  };
+  const Route routes[] = {{"CLEAN, main input", kCompressorClean, {2, 0}, false},
+                          {"VCA, mono", kCompressorVca, {1, 0}, false},
+                          {"OPTO, external", kCompressorOpto, {2, 2}, true}};
+  for (const Route& route : routes)
+  {
+    AudioRoadHarness separate(kFs, route.layout), inPlace(kFs, route.layout);
+    for (AudioRoadHarness* h : {&separate, &inPlace})
+    {
+      SetCompressing(*h, route.type);
+      h->Set(kExternalSidechain, route.external ? 1.0 : 0.0);
+      h->Reset();
+    }
+    const std::vector<Buffer> main =
+      route.layout.mainChannels == 2 ? std::vector<Buffer>{l, r} : std::vector<Buffer>{l};
+    const std::vector<Buffer> side(static_cast<size_t>(route.layout.sidechainChannels), sc);
+    for (size_t start = 0; start < n; start += 960)
+    {
+      const auto mainPart = AudioRoadHarness::Slice(main, start, 960);
+      const auto sidePart = AudioRoadHarness::Slice(side, start, 960);
+      ASSERT_EQ(separate.Process(mainPart, sidePart), inPlace.ProcessInPlace(mainPart, sidePart))
+        << route.name << ", from frame " << start;
+      ASSERT_EQ(DisplaySnapshot(separate.Plug()), DisplaySnapshot(inPlace.Plug()))
+        << route.name << ", from frame " << start;
+    }
+  }
+}
+
 TEST(AudioRoad, HistoryPeriodsFollowTheSampleRate)
 {
   struct Case
