@@ -161,7 +161,7 @@ double ProcessPiece(TalvernQuorvel& p, const BlockRoute& r, int start, int n)
   CompressorEngine& engine = p.mEngine;
   double charL[kPiece], charR[kPiece], gains[kPiece], reductions[kPiece];
   // Not listening, the engine writes straight into the outputs, unless they are inputs too (a host's
-  // in-place buffers), which the meters read after it.
+  // in-place buffers) or one buffer, which the meters read after it.
   double* const outL = r.outL + start;
   double* const outR = r.outR ? r.outR + start : nullptr;
   const double* const hostL = r.scL ? r.scL + start : nullptr;
@@ -169,7 +169,7 @@ double ProcessPiece(TalvernQuorvel& p, const BlockRoute& r, int start, int n)
   const auto isInput = [&](const double* out) {
     return out == mainL || out == mainR || (hostL && out == hostL) || (hostR && out == hostR);
   };
-  const bool direct = !listening && !isInput(outL) && !(outR && isInput(outR));
+  const bool direct = !listening && !isInput(outL) && !(outR && (isInput(outR) || outR == outL));
   double* const engineL = direct ? outL : charL;
   double* const engineR = direct && outR ? outR : charR;
   const bool linked = r.external ? r.externalLink : r.stereo;
