@@ -215,9 +215,11 @@ inline void FiniteSamples(const double* x, int n, double* out)
     Kernels().finiteSamples(x, n, out);
 }
 
+// A frame without reduction (below the threshold, the usual case a frame at a time) is unity
+// without the exponential, which gives it exactly.
 inline void DbToGain(const double* db, double sign, int n, double* gain)
 {
-  if (!detail::InPlace(db, n, gain, [sign](double v) { return simd::DbToGain(v, sign); }))
+  if (!detail::InPlace(db, n, gain, [sign](double v) { return v == 0.0 ? 1.0 : simd::DbToGain(v, sign); }))
     Kernels().dbToGain(db, sign, n, gain);
 }
 

@@ -117,6 +117,28 @@ TEST(BlockKernels, CurvesMatchTheirFormulas)
     }
 }
 
+// The engine's own calls work blocks shorter than a vector out in place: the same gains as the
+// kernels, and no reduction (0 dB of either sign) exactly unity.
+TEST(BlockKernels, ShortBlocksInPlaceGiveTheKernelsGains)
+{
+  const double db[3] = {0.0, 7.5, -0.0};
+  for (const double sign : {-1.0, 1.0})
+    for (int n = 1; n <= 3; ++n)
+    {
+      double inPlace[3], kernel[3];
+      kernels::DbToGain(db, sign, n, inPlace);
+      kernels::PortableKernels().dbToGain(db, sign, n, kernel);
+      for (int i = 0; i < n; ++i)
+      {
+        EXPECT_LE(Relative(inPlace[i], kernel[i]), 1e-15) << sign << " " << db[i];
+        if (db[i] == 0.0)
+        {
+          EXPECT_EQ(inPlace[i], 1.0);
+        }
+      }
+    }
+}
+
 TEST(BlockKernels, MixFactorsGiveThePartsOutput)
 {
   for (const kernels::KernelSet* k : Builds())
